@@ -1,0 +1,43 @@
+// config.h: reads NIVARO.CFG into the settings and tables; text routines shared with the log pass and
+// the work file. Settings are called by their keywords; texts hold the characters shown plus the NUL.
+#pragma once
+
+#include <cstdint>
+
+extern char DIRECCI[30];    // the node's own address, zone:net/node[.point]
+extern char SYSOP[80];
+extern char SISTEMA[36];
+extern int16_t MONOCROMO;   // locks the eight colours
+extern int16_t FONDO, TEXTO, REALZADO, REALZADOF, BORDE, BORDEF, AVISO, AVISOF;
+extern int16_t directvideo; // BIOS 0, DIRECTO 1; both write the same way here
+extern char COSTES[72];     // the call report file; empty: none
+extern char COSTE_BBS[72];
+extern char COSTE_MES[72];  // empty also switches the month totals off
+extern char COSTE_GRP[72];
+extern char LOG[72];        // the mailer log; the -Log option fills it first
+extern float PRECIOPASO;
+extern int16_t IMPUESTO;
+extern int16_t INITCONEXION;
+extern char AREA[30];
+extern char NETMAIL[72];    // the folder of stored messages, with its closing backslash
+
+// Section flags and the call type of the last header, carried from one line to the next.
+extern uint8_t entarifas, entipos, enbbs, enfestivos;
+extern int8_t tipoactual;
+
+void leeconfig();                 // the whole file; ends the program on any error (255 when missing)
+void lineaconfig(char* linea);    // classifies one line and hands it to its reader; may cut it
+void comandoconfig(char* linea);  // one keyword line; ends the program on an unknown keyword
+
+// The n-th word (from 1) of the blank-separated text, at most `most` characters; destino holds most + 1.
+void palabra(const char* texto, char* destino, int most, int n);
+void quitaizq(char* texto);  // blanks and tabs removed at the start, in place
+void quitader(char* texto);  // blanks and tabs removed at the end, in place
+
+// Decimal readers of the old runtime: leading blanks, optional sign, digits up to the first other
+// character, 0 without digits.
+int32_t leelargo(const char* texto);   // gathered in 32 bits
+int16_t leeentero(const char* texto);  // the low 16 bits of leelargo
+float leedecimal(const char* texto);   // point as separator, optional exponent; decimal text only
+
+void reiniciaconfig();  // every setting, flag and table back to its start value

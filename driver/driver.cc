@@ -1,0 +1,76 @@
+#include "driver/driver.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "platform/flujo.h"
+#include "platform/platform.h"
+#include "screen/multitasker.h"
+
+static uint8_t cursorinicio, cursorfin;
+
+void guardacursor() {
+  pantalla->leecursor(&cursorinicio, &cursorfin);
+  pantalla->ponecursor(0x0E, 0x00);  // start line below the end line: no cursor for the run
+}
+
+void restauracursor() { pantalla->ponecursor(cursorinicio, cursorfin); }
+
+void restaurapantalla() {
+  pantalla->ventana(1, 1, 80, 25);
+  pantalla->colortexto(7);
+  pantalla->colorfondo(0);
+  pantalla->irxy(1, 25);
+  pantalla->borrafinlinea();
+  pantalla->irxy(1, 24);
+  restauracursor();
+}
+
+void muestraerror(const char* formato, ...) {
+  pantalla->colortexto(AVISO);
+  pantalla->colorfondo(AVISOF);
+  pantalla->borrafinlinea();
+  char corto[512];
+  va_list args;
+  va_start(args, formato);
+  va_list copia;
+  va_copy(copia, args);
+  int n = std::vsnprintf(corto, sizeof corto, formato, args);
+  va_end(args);
+  if (n >= 0 && static_cast<std::size_t>(n) >= sizeof corto) {
+    std::vector<char> largo(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(largo.data(), largo.size(), formato, copia);
+    pantalla->escribe(largo.data(), clasetexto::error);
+  } else if (n >= 0) {
+    pantalla->escribe(corto, clasetexto::error);
+  }
+  va_end(copia);
+  pantalla->colortexto(TEXTO);
+  pantalla->colorfondo(FONDO);
+}
+
+int nivaro(int argc, char** argv) {
+  fechaini[0] = '\0';
+  fechafin[0] = '\0';
+  directvideo = 0;
+  TEXTO = 7;
+  FONDO = 0;
+  REALZADO = 15;
+  BORDE = 7;
+  BORDEF = 0;
+  AVISO = 15;
+  AVISOF = 0;
+
+  // Streams still open at a fatal error are flushed by the end of the program, after the screen.
+  sistema->alsalir(cierraflujos);
+  sistema->alsalir(restaurapantalla);
+  guardacursor();
+  (void)argc;
+  (void)argv;
+  if (dvversion() != 0) dvpresente = 1;
+  leeconfig();
+  return 1;
+}

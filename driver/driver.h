@@ -1,0 +1,12 @@
+// driver.h: the run from start to exit, the exit handler and the error line.
+#pragma once
+
+int nivaro(int argc, char** argv);  // the main sequence; returns 1 after a complete run
+
+// The error line: the message in the warning colours at the cursor, its first row cleared from the
+// cursor to the edge of the window first. Callers that end the program call termina right after it.
+void muestraerror(const char* formato, ...) __attribute__((format(printf, 1, 2)));
+
+void restaurapantalla();  // the exit handler: whole screen, 7 on 0, row 25 blank, cursor to 1,24
+void guardacursor();      // saves the cursor shape, then hides the cursor
+void restauracursor();    // the saved shape back

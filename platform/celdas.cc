@@ -1,0 +1,104 @@
+#include "platform/celdas.h"
+
+void consolavirtual::ventana(int x1, int y1, int x2, int y2) {
+  // Like the console library: a window that does not fit the screen is not taken.
+  if (x1 < 1 || y1 < 1 || x2 > COLUMNAS || y2 > FILAS || x1 > x2 || y1 > y2) return;
+  izq = x1;
+  arr = y1;
+  der = x2;
+  aba = y2;
+  x = izq;
+  y = arr;
+  if (vista) vista->cambio();
+}
+
+void consolavirtual::colortexto(int color) {
+  atributo = static_cast<uint8_t>((atributo & 0x70) | (color & 0x8F));
+}
+
+void consolavirtual::colorfondo(int color) {
+  atributo = static_cast<uint8_t>((atributo & 0x8F) | ((color << 4) & 0x70));
+}
+
+void consolavirtual::borraventana() {
+  for (int f = arr; f <= aba; ++f)
+    for (int c = izq; c <= der; ++c) celdas[(f - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+  x = izq;
+  y = arr;
+  if (vista) vista->cambio();
+}
+
+void consolavirtual::borrafinlinea() {
+  for (int c = x; c <= der; ++c) celdas[(y - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+  if (vista) vista->cambio();
+}
+
+void consolavirtual::irxy(int nx, int ny) {
+  int ax = izq + nx - 1, ay = arr + ny - 1;
+  if (nx < 1 || ny < 1 || ax > der || ay > aba) return;
+  x = ax;
+  y = ay;
+  if (vista) vista->cambio();
+}
+
+void consolavirtual::avanzafila() {
+  if (y < aba) {
+    ++y;
+    return;
+  }
+  // Past the bottom row the window moves up one row; the new row is blank in the current attribute.
+  for (int f = arr; f < aba; ++f)
+    for (int c = izq; c <= der; ++c) celdas[(f - 1) * COLUMNAS + (c - 1)] = celdas[f * COLUMNAS + (c - 1)];
+  for (int c = izq; c <= der; ++c) celdas[(aba - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+}
+
+void consolavirtual::escribe(const char* texto, clasetexto clase) {
+  if (vista) vista->salida(texto, clase);
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) {
+    switch (*p) {
+      case '\a':
+        ++campanas;
+        break;
+      case '\b':
+        if (x > izq) --x;
+        break;
+      case '\r':
+        x = izq;
+        break;
+      case '\n':
+        avanzafila();
+        break;
+      default:
+        celdas[(y - 1) * COLUMNAS + (x - 1)] = celda{*p, atributo};
+        // As on a DOS console, the last column moves the cursor to the next row at once.
+        if (++x > der) {
+          x = izq;
+          avanzafila();
+        }
+    }
+  }
+  if (vista) vista->cambio();
+}
+
+void consolavirtual::leecursor(uint8_t* inicio, uint8_t* fin) {
+  *inicio = cursorinicio;
+  *fin = cursorfin;
+}
+
+void consolavirtual::ponecursor(uint8_t inicio, uint8_t fin) {
+  cursorinicio = inicio;
+  cursorfin = fin;
+  if (vista) vista->cambio();
+}
+
+void consolavirtual::caracterbios(uint8_t c, uint8_t atrib, int n) {
+  // The BIOS writes on along the row and into the following rows; it stops at the end of the screen.
+  for (int i = (y - 1) * COLUMNAS + (x - 1); n > 0 && i < COLUMNAS * FILAS; ++i, --n) celdas[i] = celda{c, atrib};
+  if (vista) vista->cambio();
+}
+
+std::string consolavirtual::fila(int f) const {
+  std::string s(COLUMNAS, ' ');
+  for (int c = 1; c <= COLUMNAS; ++c) s[c - 1] = static_cast<char>(en(c, f).caracter);
+  return s;
+}

@@ -1,0 +1,57 @@
+// celdas.h: the text console as a buffer of 80x25 cells. Windows, wrapping, scrolling and clearing
+// are kept here once, for the terminal and for the tests alike; a presenter only shows the result.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+constexpr int COLUMNAS = 80;
+constexpr int FILAS = 25;
+
+struct celda {
+  uint8_t caracter = ' ';
+  uint8_t atributo = 0x07;
+};
+
+struct presentador {  // what shows the cells: a terminal, a pipe, nothing
+  virtual ~presentador() = default;
+  // Every formatted output with its kind, before its cells are written.
+  virtual void salida(const char* texto, clasetexto clase) = 0;
+  virtual void cambio() {}          // cells, cursor or cursor shape changed
+  virtual void antesdeerror() {}    // something else is about to write to the terminal
+  virtual void final() {}           // the run ends: the last frame, every buffer flushed
+};
+
+struct consolavirtual : consola {
+  std::array<celda, COLUMNAS * FILAS> celdas{};
+  int izq = 1, arr = 1, der = COLUMNAS, aba = FILAS;  // the text window, absolute 1-based
+  int x = 1, y = 1;                                   // the cursor, absolute 1-based
+  uint8_t atributo = 0x07;
+  uint8_t cursorinicio = 6, cursorfin = 7;            // a normal underline cursor at start
+  int campanas = 0;
+  presentador* vista = nullptr;
+
+  void ventana(int x1, int y1, int x2, int y2) override;
+  void colortexto(int color) override;
+  void colorfondo(int color) override;
+  void borraventana() override;
+  void borrafinlinea() override;
+  void irxy(int nx, int ny) override;
+  int posx() override { return x - izq + 1; }
+  int posy() override { return y - arr + 1; }
+  void escribe(const char* texto, clasetexto clase = clasetexto::normal) override;
+  uint8_t atributoactual() override { return atributo; }
+  void leecursor(uint8_t* inicio, uint8_t* fin) override;
+  void ponecursor(uint8_t inicio, uint8_t fin) override;
+  void caracterbios(uint8_t c, uint8_t atrib, int n) override;
+
+  // For presenters and tests: one cell (1-based column and row) and the text of one row.
+  const celda& en(int columna, int fila) const { return celdas[(fila - 1) * COLUMNAS + (columna - 1)]; }
+  std::string fila(int fila) const;  // 80 bytes of code page 437
+
+ private:
+  void avanzafila();
+};

@@ -1,0 +1,75 @@
+#include "platform/celdas.h"
+
+#include <gtest/gtest.h>
+
+TEST(consolavirtual, PositionsAreRelativeToTheWindow) {
+  consolavirtual c;
+  c.ventana(4, 8, 77, 22);
+  c.irxy(2, 3);
+  c.escribe("ab");
+  EXPECT_EQ('a', c.en(5, 10).caracter);
+  EXPECT_EQ('b', c.en(6, 10).caracter);
+  EXPECT_EQ(4, c.posx());
+  EXPECT_EQ(3, c.posy());
+  c.irxy(75, 1);  // outside the window: ignored
+  EXPECT_EQ(4, c.posx());
+  c.ventana(0, 1, 80, 25);  // off the screen: ignored
+  EXPECT_EQ(4, c.izq);
+}
+
+TEST(consolavirtual, ControlCharactersMoveTheCursor) {
+  consolavirtual c;
+  c.ventana(11, 2, 20, 5);
+  c.escribe("abc\rX\nY\bZ\a");
+  EXPECT_EQ("Xbc       ", c.fila(2).substr(10, 10));
+  EXPECT_EQ(" Z        ", c.fila(3).substr(10, 10));  // '\n' keeps the column, '\b' goes back one
+  EXPECT_EQ(1, c.campanas);
+}
+
+TEST(consolavirtual, LastColumnWrapsAtOnceAndTheBottomScrolls) {
+  consolavirtual c;
+  c.ventana(1, 1, 4, 2);
+  c.colortexto(14);
+  c.colorfondo(1);
+  c.escribe("abcd");  // the last column moves the cursor to the next row at once
+  EXPECT_EQ(1, c.posx());
+  EXPECT_EQ(2, c.posy());
+  c.escribe("efgh");  // fills the bottom row: the window scrolls up one row
+  EXPECT_EQ("efgh", c.fila(1).substr(0, 4));
+  EXPECT_EQ("    ", c.fila(2).substr(0, 4));
+  EXPECT_EQ(0x1E, c.en(1, 2).atributo);  // the new row is blank in the current attribute
+  EXPECT_EQ(' ', c.en(5, 1).caracter);   // nothing outside the window moves
+  EXPECT_EQ(0x1E, c.atributoactual());
+}
+
+TEST(consolavirtual, ClearsWindowAndEndOfRow) {
+  consolavirtual c;
+  c.caracterbios('x', 0x07, 2000);
+  c.ventana(3, 3, 6, 4);
+  c.colorfondo(2);
+  c.irxy(2, 1);
+  c.borrafinlinea();
+  EXPECT_EQ("xxx   xx", c.fila(3).substr(0, 8));
+  EXPECT_EQ(2, c.posx());  // the cursor stays
+  c.borraventana();
+  EXPECT_EQ("xx    xx", c.fila(4).substr(0, 8));
+  EXPECT_EQ(0x27, c.en(3, 4).atributo);
+  EXPECT_EQ(1, c.posx());
+  EXPECT_EQ(1, c.posy());
+}
+
+TEST(consolavirtual, BiosFillCoversTheScreenAndStopsAtItsEnd) {
+  consolavirtual c;
+  c.irxy(1, 1);
+  c.caracterbios(0xB0, 0x1E, 2000);
+  for (int f = 1; f <= FILAS; ++f)
+    for (int col = 1; col <= COLUMNAS; ++col) {
+      ASSERT_EQ(0xB0, c.en(col, f).caracter);
+      ASSERT_EQ(0x1E, c.en(col, f).atributo);
+    }
+  EXPECT_EQ(1, c.posx());  // the cursor does not move
+  c.irxy(80, 25);
+  c.caracterbios('z', 0x07, 5);  // only the last cell is left on the screen
+  EXPECT_EQ('z', c.en(80, 25).caracter);
+  EXPECT_EQ(0xB0, c.en(1, 1).caracter);
+}

@@ -1,0 +1,156 @@
+#include "platform/flujo.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+constexpr std::size_t TAMBUFFER = 64 * 1024;
+}
+
+struct flujo {
+  int manejador = -1;
+  bool texto = false;
+  bool lectura = false;
+  bool error = false;
+  std::size_t usados = 0;     // bytes waiting in the buffer (writing) or buffered (reading)
+  std::size_t posicion = 0;   // next byte to hand out (reading)
+  bool fin = false;
+  char buffer[TAMBUFFER];
+  flujo* siguiente = nullptr;  // the streams still open, for the end of the program
+};
+
+static flujo* abiertos = nullptr;
+
+static void vacia(flujo* f) {
+  std::size_t hecho = 0;
+  while (hecho < f->usados) {
+    long n = sistema->graba(f->manejador, f->buffer + hecho, f->usados - hecho);
+    if (n <= 0) {
+      f->error = true;
+      break;
+    }
+    hecho += static_cast<std::size_t>(n);
+  }
+  f->usados = 0;
+}
+
+static void pon(flujo* f, const char* bytes, std::size_t n) {
+  while (n > 0) {
+    if (f->usados == TAMBUFFER) vacia(f);
+    std::size_t cabe = std::min(n, TAMBUFFER - f->usados);
+    std::memcpy(f->buffer + f->usados, bytes, cabe);
+    f->usados += cabe;
+    bytes += cabe;
+    n -= cabe;
+  }
+}
+
+flujo* abreflujo(const char* nombre, const char* modo) {
+  modofichero m = modofichero::lectura;
+  if (modo[0] == 'w') m = modofichero::escritura;
+  if (modo[0] == 'a') m = modofichero::agregar;
+  int h = sistema->abre(nombre, m);
+  if (h < 0) return nullptr;
+  flujo* f = new flujo;
+  f->manejador = h;
+  f->lectura = (m == modofichero::lectura);
+  f->texto = std::strchr(modo, 'b') == nullptr;
+  f->siguiente = abiertos;
+  abiertos = f;
+  return f;
+}
+
+void escribebytes(flujo* f, const void* bytes, std::size_t n) { pon(f, static_cast<const char*>(bytes), n); }
+
+void escribeflujo(flujo* f, const char* texto) {
+  if (!f->texto) {
+    pon(f, texto, std::strlen(texto));
+    return;
+  }
+  // Text mode: each line feed leaves the stream as CR LF.
+  const char* p = texto;
+  while (*p) {
+    const char* nl = std::strchr(p, '\n');
+    if (!nl) {
+      pon(f, p, std::strlen(p));
+      break;
+    }
+    pon(f, p, static_cast<std::size_t>(nl - p));
+    pon(f, "\r\n", 2);
+    p = nl + 1;
+  }
+}
+
+void imprimeflujo(flujo* f, const char* formato, ...) {
+  char corto[512];
+  va_list args;
+  va_start(args, formato);
+  va_list copia;
+  va_copy(copia, args);
+  int n = std::vsnprintf(corto, sizeof corto, formato, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(copia);
+    f->error = true;
+    return;
+  }
+  if (static_cast<std::size_t>(n) < sizeof corto) {
+    va_end(copia);
+    escribeflujo(f, corto);
+    return;
+  }
+  std::vector<char> largo(static_cast<std::size_t>(n) + 1);
+  std::vsnprintf(largo.data(), largo.size(), formato, copia);
+  va_end(copia);
+  escribeflujo(f, largo.data());
+}
+
+char* leeflujo(char* destino, int n, flujo* f) {
+  if (n <= 0) return nullptr;
+  int i = 0;
+  while (i < n - 1) {
+    if (f->posicion == f->usados) {
+      if (f->fin) break;
+      long r = sistema->lee(f->manejador, f->buffer, TAMBUFFER);
+      if (r <= 0) {
+        f->fin = true;
+        if (r < 0) f->error = true;
+        break;
+      }
+      f->usados = static_cast<std::size_t>(r);
+      f->posicion = 0;
+    }
+    char c = f->buffer[f->posicion++];
+    destino[i++] = c;
+    if (c == '\n') break;
+  }
+  if (i == 0) return nullptr;
+  destino[i] = '\0';
+  return destino;
+}
+
+static void quitadelista(flujo* f) {
+  for (flujo** p = &abiertos; *p; p = &(*p)->siguiente)
+    if (*p == f) {
+      *p = f->siguiente;
+      return;
+    }
+}
+
+int cierraflujo(flujo* f) {
+  if (!f->lectura) vacia(f);
+  if (sistema->cierra(f->manejador) != 0) f->error = true;
+  bool error = f->error;
+  quitadelista(f);
+  delete f;
+  return error ? -1 : 0;
+}
+
+void cierraflujos() {
+  while (abiertos) cierraflujo(abiertos);
+}

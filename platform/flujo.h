@@ -1,0 +1,19 @@
+// flujo.h: the C library's streams as the old runtime had them, over the file seam. Text streams
+// turn every "\n" written into CR LF; binary streams move the bytes as they are. Writes are buffered;
+// an error on any write or on closing sticks to the stream and is reported by cierraflujo.
+#pragma once
+
+#include <cstddef>
+
+struct flujo;
+
+// "w" text, created or emptied; "a" text, appended or created; "wb" binary, created or emptied;
+// "rb" binary read. Returns nullptr when the file cannot be opened.
+flujo* abreflujo(const char* nombre, const char* modo);
+void escribeflujo(flujo* f, const char* texto);                                     // the text as it is
+void imprimeflujo(flujo* f, const char* formato, ...) __attribute__((format(printf, 2, 3)));
+void escribebytes(flujo* f, const void* bytes, std::size_t n);                       // binary: no translation
+// Like fgets: up to n - 1 bytes, ending after a line feed; nullptr at the end of the file.
+char* leeflujo(char* destino, int n, flujo* f);
+int cierraflujo(flujo* f);  // 0, or -1 when a write or the close failed; the stream is freed either way
+void cierraflujos();        // flushes and closes every stream still open: the normal end of the program

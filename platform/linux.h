@@ -1,0 +1,50 @@
+// linux.h: the seam on Linux. Files with DOS-like names, the real clock and exit, a multitasker that
+// is never there, and the presenters that show the virtual screen on a terminal or as plain lines.
+#pragma once
+
+#include <string>
+
+#include "platform/celdas.h"
+#include "platform/platform.h"
+
+// A name as DOS programs write it, turned into a Linux path: '\' is a separator, and a path that does
+// not exist as written is matched component by component without regard to case (the exact name
+// first). Components that match nothing stay as written, so a new file keeps the name it was given.
+std::string resuelvenombre(const char* nombre);
+
+// Whether a file name matches a DOS pattern of '*' and '?', letters compared without regard to case.
+bool coincidepatron(const char* patron, const char* nombre);
+
+struct doslinux : dos {
+  int abre(const char* nombre, modofichero modo) override;
+  long lee(int manejador, void* destino, std::size_t n) override;
+  long graba(int manejador, const void* origen, std::size_t n) override;
+  int cierra(int manejador) override;
+  int borra(const char* nombre) override;
+  std::vector<std::string> busca(const char* patron) override;
+  fechahora reloj() override;
+  void errorestandar(const char* texto) override;
+  void alsalir(void (*manejador)()) override;
+  [[noreturn]] void termina(int codigo) override;
+  presentador* vista = nullptr;  // told before anything goes to stderr
+};
+
+struct multitarealinux : multitarea {  // no multitasker answers on Linux
+  uint16_t version() override { return 0; }
+  void interrupcion15(uint16_t) override {}
+};
+
+// Plain mode: formatted output as UTF-8 lines ("\r\n" becomes "\n"), ordinary text to stdout, error
+// lines to stderr, decoration and cells dropped. For pipes, files, cron and small terminals.
+struct presentadorplano : presentador {
+  void salida(const char* texto, clasetexto clase) override;
+  void antesdeerror() override;
+  void final() override;
+};
+
+// Picks the presenter for the program's stdout: the full screen on an interactive terminal of at least
+// 80x25, plain lines otherwise.
+presentador* eligepresentador(consolavirtual* con);
+
+// CP437 byte to UTF-8, appended to the text.
+void cp437autf8(unsigned char c, std::string& destino);

@@ -1,0 +1,83 @@
+#include "platform/linux.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/flujo.h"
+#include "platform/testing.h"
+
+TEST(resuelvenombre, MatchesComponentsWithoutRegardToCase) {
+  std::string d = carpetatemporal();
+  ::mkdir((d + "/Mail").c_str(), 0755);
+  escribefichero(d + "/Mail/fd.log", "x");
+  escribefichero(d + "/Mail/FD.LOG.old", "x");
+  EXPECT_EQ(d + "/Mail/fd.log", resuelvenombre((d + "\\MAIL\\FD.LOG").c_str()));
+  EXPECT_EQ(d + "/Mail/fd.log", resuelvenombre((d + "/Mail/fd.log").c_str()));
+  // A new file keeps its name as written, inside the folder that was found.
+  EXPECT_EQ(d + "/Mail/NUEVO.MSG", resuelvenombre((d + "\\mail\\NUEVO.MSG").c_str()));
+  EXPECT_EQ(d + "/NADA/X", resuelvenombre((d + "/NADA/X").c_str()));
+}
+
+TEST(resuelvenombre, ExactNameComesFirst) {
+  std::string d = carpetatemporal();
+  escribefichero(d + "/nivaro.cfg", "a");
+  escribefichero(d + "/NIVARO.CFG", "b");
+  EXPECT_EQ(d + "/NIVARO.CFG", resuelvenombre((d + "/NIVARO.CFG").c_str()));
+  EXPECT_EQ(d + "/nivaro.cfg", resuelvenombre((d + "/nivaro.cfg").c_str()));
+}
+
+TEST(doslinux, SearchFindsOrdinaryFilesByPattern) {
+  std::string d = carpetatemporal();
+  for (const char* n : {"1.msg", "2.MSG", ".3.msg", "readme.txt"}) escribefichero(d + "/" + n, "");
+  ::mkdir((d + "/4.msg").c_str(), 0755);
+  doslinux s;
+  auto hallados = s.busca((d + "\\*.msg").c_str());
+  std::sort(hallados.begin(), hallados.end());
+  EXPECT_EQ((std::vector<std::string>{"1.msg", "2.MSG"}), hallados);
+  EXPECT_TRUE(s.busca((d + "/nada/*.msg").c_str()).empty());
+}
+
+TEST(flujo, TextStreamsWriteCrLfAndBinaryStreamsDoNot) {
+  entornoprueba e;
+  flujo* t = abreflujo("T.TXT", "w");
+  imprimeflujo(t, "%s\n%d\n", "uno", 2);
+  EXPECT_EQ(0, cierraflujo(t));
+  flujo* b = abreflujo("B.DAT", "wb");
+  escribeflujo(b, "a\nb\n");
+  EXPECT_EQ(0, cierraflujo(b));
+  EXPECT_EQ("uno\r\n2\r\n", e.fs.ficheros["T.TXT"]);
+  EXPECT_EQ("a\nb\n", e.fs.ficheros["B.DAT"]);
+  flujo* a = abreflujo("T.TXT", "a");
+  escribeflujo(a, "tres\n");
+  cierraflujo(a);
+  EXPECT_EQ("uno\r\n2\r\ntres\r\n", e.fs.ficheros["T.TXT"]);
+}
+
+TEST(flujo, WriteFailureIsReportedAtClose) {
+  entornoprueba e;
+  e.fs.nograba.insert("LLENO.TXT");
+  flujo* f = abreflujo("LLENO.TXT", "w");
+  ASSERT_NE(nullptr, f);
+  escribeflujo(f, "algo\n");
+  EXPECT_EQ(-1, cierraflujo(f));
+  EXPECT_EQ(0, e.fs.abiertosahora());
+}
+
+TEST(flujo, ReadsLinesLikeFgets) {
+  entornoprueba e;
+  e.fs.ficheros["D.DAT"] = "cabecera\x1a\nALFA\nBETA";
+  flujo* f = abreflujo("D.DAT", "rb");
+  char l[6];
+  std::vector<std::string> leidas;
+  while (leeflujo(l, sizeof l, f)) leidas.emplace_back(l);
+  cierraflujo(f);
+  EXPECT_EQ((std::vector<std::string>{"cabec", "era\x1a\n", "ALFA\n", "BETA"}), leidas);
+}
+
+TEST(cp437autf8, BoxLinesShadesAndAccents) {
+  std::string s;
+  for (unsigned char c : {0xDA, 0xC4, 0xB0, 0xA4, 0x41}) cp437autf8(c, s);
+  EXPECT_EQ("┌─░ñA", s);
+}

@@ -1,0 +1,64 @@
+// platform.h: the seam where the DOS services, the video BIOS, the text console and the multitasker
+// used to be. Three small interfaces, each reached through one global that main() sets and the test
+// fixture replaces. No other file of the program includes an operating-system header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a piece of console output is, so that a presenter that cannot show the cells (a pipe, a file,
+// cron) still knows what to do with it: ordinary text goes to stdout, an error line to stderr, and
+// decoration (title panel, notices) is dropped.
+enum class clasetexto { normal, error, adorno };
+
+struct consola {  // the 80x25 text screen: cells of character and attribute
+  virtual ~consola() = default;
+  virtual void ventana(int x1, int y1, int x2, int y2) = 0;  // 1-based, inclusive; off the screen: ignored
+  virtual void colortexto(int color) = 0;                      // foreground, low four bits
+  virtual void colorfondo(int color) = 0;                      // background 0 to 7
+  virtual void borraventana() = 0;                             // in the current background, cursor to 1,1
+  virtual void borrafinlinea() = 0;                            // cursor to the right edge of the window
+  virtual void irxy(int x, int y) = 0;                         // relative to the window; outside: ignored
+  virtual int posx() = 0;                                      // cursor column within the window
+  virtual int posy() = 0;                                      // cursor row within the window
+  // Formatted output at the cursor in the current attribute; callers send their own "\r\n".
+  virtual void escribe(const char* texto, clasetexto clase = clasetexto::normal) = 0;
+  virtual uint8_t atributoactual() = 0;
+  virtual void leecursor(uint8_t* inicio, uint8_t* fin) = 0;   // BIOS cursor shape, scan lines
+  virtual void ponecursor(uint8_t inicio, uint8_t fin) = 0;    // start below end hides the cursor
+  virtual void caracterbios(uint8_t c, uint8_t atributo, int n) = 0;  // the cursor does not move
+};
+
+struct multitarea {  // the multitasker's interrupt interface
+  virtual ~multitarea() = default;
+  // The version probe: 0 when absent, else the major number in the high byte and the minor in the low.
+  virtual uint16_t version() = 0;
+  virtual void interrupcion15(uint16_t ax) = 0;  // one call of the multitasker's interrupt 15h
+};
+
+struct fechahora {  // the local clock
+  int anio, mes, dia, hora, minuto, segundo;  // mes 1 to 12, anio in full
+};
+
+enum class modofichero { lectura, escritura, agregar };  // read only; create or empty; append or create
+
+struct dos {  // files by handle, search by pattern, delete, clock, standard error, program end
+  virtual ~dos() = default;
+  virtual int abre(const char* nombre, modofichero modo) = 0;  // handle, or -1
+  virtual long lee(int manejador, void* destino, std::size_t n) = 0;         // bytes read, 0 at end, -1
+  virtual long graba(int manejador, const void* origen, std::size_t n) = 0;  // bytes written or -1
+  virtual int cierra(int manejador) = 0;                                     // 0, or -1 on failure
+  virtual int borra(const char* nombre) = 0;                                 // 0, or -1
+  // The names (without folder) of the ordinary files that match a pattern such as "C:\MAIL\*.msg".
+  virtual std::vector<std::string> busca(const char* patron) = 0;
+  virtual fechahora reloj() = 0;
+  virtual void errorestandar(const char* texto) = 0;  // the standard error stream
+  virtual void alsalir(void (*manejador)()) = 0;      // the exit handler, run by every termina()
+  [[noreturn]] virtual void termina(int codigo) = 0;
+};
+
+extern consola* pantalla;
+extern dos* sistema;
+extern multitarea* tareas;

@@ -1,0 +1,170 @@
+#include "platform/testing.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "platform/flujo.h"
+#include "platform/linux.h"
+#include "screen/multitasker.h"
+
+int dosfalso::abre(const char* nombre, modofichero modo) {
+  const char* modos[] = {"r", "w", "a"};
+  abiertos.push_back(std::string(nombre) + ":" + modos[static_cast<int>(modo)]);
+  if (noabre.count(nombre)) return -1;
+  auto it = ficheros.find(nombre);
+  if (modo == modofichero::lectura && it == ficheros.end()) return -1;
+  if (modo == modofichero::escritura) ficheros[nombre].clear();
+  if (modo == modofichero::agregar) ficheros[nombre];
+  int h = siguiente++;
+  manejos[h] = manejo{nombre, modo == modofichero::agregar ? ficheros[nombre].size() : 0, modo != modofichero::lectura};
+  return h;
+}
+
+long dosfalso::lee(int manejador, void* destino, std::size_t n) {
+  auto it = manejos.find(manejador);
+  if (it == manejos.end() || it->second.escribe) return -1;
+  const std::string& datos = ficheros[it->second.nombre];
+  std::size_t quedan = datos.size() - std::min(datos.size(), it->second.posicion);
+  if (maximolectura > 0) n = std::min(n, static_cast<std::size_t>(maximolectura));
+  n = std::min(n, quedan);
+  std::memcpy(destino, datos.data() + it->second.posicion, n);
+  it->second.posicion += n;
+  return static_cast<long>(n);
+}
+
+long dosfalso::graba(int manejador, const void* origen, std::size_t n) {
+  auto it = manejos.find(manejador);
+  if (it == manejos.end() || !it->second.escribe) return -1;
+  if (nograba.count(it->second.nombre)) return -1;
+  std::string& datos = ficheros[it->second.nombre];
+  datos.append(static_cast<const char*>(origen), n);
+  it->second.posicion = datos.size();
+  return static_cast<long>(n);
+}
+
+int dosfalso::cierra(int manejador) { return manejos.erase(manejador) ? 0 : -1; }
+
+int dosfalso::borra(const char* nombre) {
+  borrados.emplace_back(nombre);
+  return ficheros.erase(nombre) ? 0 : -1;
+}
+
+std::vector<std::string> dosfalso::busca(const char* patron) {
+  std::string p(patron);
+  std::size_t barra = p.find_last_of("\\/");
+  std::string carpeta = barra == std::string::npos ? "" : p.substr(0, barra + 1);
+  std::string nombres = barra == std::string::npos ? p : p.substr(barra + 1);
+  std::vector<std::string> hallados;
+  for (const auto& [nombre, contenido] : ficheros) {
+    if (nombre.compare(0, carpeta.size(), carpeta) != 0) continue;
+    std::string resto = nombre.substr(carpeta.size());
+    if (resto.find_first_of("\\/") != std::string::npos || resto.empty() || resto[0] == '.') continue;
+    if (coincidepatron(nombres.c_str(), resto.c_str())) hallados.push_back(resto);
+  }
+  return hallados;
+}
+
+void dosfalso::ejecutamanejadores() {
+  auto lista = manejadores;
+  manejadores.clear();
+  for (auto it = lista.rbegin(); it != lista.rend(); ++it) (*it)();
+}
+
+void dosfalso::termina(int codigo) {
+  ejecutamanejadores();
+  throw salidaprueba{codigo};
+}
+
+int multitareafalsa::pausas() const {
+  int n = 0;
+  for (std::size_t i = 0; i + 2 < llamadas.size(); ++i)
+    if (llamadas[i] == 0x101A && llamadas[i + 1] == 0x1000 && llamadas[i + 2] == 0x1025) ++n;
+  return n;
+}
+
+void presentadorprueba::salida(const char* texto, clasetexto clase) {
+  (clase == clasetexto::normal ? normal : clase == clasetexto::error ? error : adorno) += texto;
+}
+
+entornoprueba::entornoprueba() {
+  con.vista = &vista;
+  pantalla = &con;
+  sistema = &fs;
+  tareas = &dv;
+  reiniciatodo();
+}
+
+entornoprueba::~entornoprueba() {
+  cierraflujos();
+  pantalla = nullptr;
+  sistema = nullptr;
+  tareas = nullptr;
+}
+
+int entornoprueba::codigosalida(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const salidaprueba& s) {
+    return s.codigo;
+  }
+  fs.ejecutamanejadores();
+  return -1;
+}
+
+std::string carpetatemporal() {
+  char plantilla[] = "/tmp/nivaro-prueba-XXXXXX";
+  const char* d = ::mkdtemp(plantilla);
+  return d ? std::string(d) : std::string();
+}
+
+void escribefichero(const std::string& ruta, const std::string& contenido) {
+  std::ofstream f(ruta, std::ios::binary);
+  f << contenido;
+}
+
+std::string leefichero(const std::string& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool existefichero(const std::string& ruta) { return ::access(ruta.c_str(), F_OK) == 0; }
+
+resultado ejecutanivaro(const std::string& carpeta, const std::vector<std::string>& argumentos) {
+  const char* bin = std::getenv("NIVARO_BIN");
+  std::string programa = bin ? bin : "nivaro";
+  std::string fsal = carpeta + "/.stdout", ferr = carpeta + "/.stderr";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(carpeta.c_str()) != 0) ::_exit(127);
+    std::FILE* o = std::freopen(fsal.c_str(), "w", stdout);
+    std::FILE* e = std::freopen(ferr.c_str(), "w", stderr);
+    if (!o || !e) ::_exit(127);
+    std::vector<char*> args;
+    args.push_back(const_cast<char*>(programa.c_str()));
+    for (const auto& a : argumentos) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(programa.c_str(), args.data());
+    ::_exit(127);
+  }
+  int estado = 0;
+  ::waitpid(pid, &estado, 0);
+  resultado r{WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, leefichero(fsal), leefichero(ferr)};
+  ::unlink(fsal.c_str());
+  ::unlink(ferr.c_str());
+  return r;
+}
+
+void reiniciatodo() {
+  reiniciaconfig();
+  reiniciacmdline();
+  dvpresente = 0;
+}

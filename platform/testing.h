@@ -1,0 +1,94 @@
+// testing.h: the test doubles of the three seams and the fixture that puts them in place.
+// A test builds one `entornoprueba`, which installs a fresh virtual screen, an in-memory file system
+// and a multitasker fake, and puts every module's state back to its start values.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/celdas.h"
+#include "platform/platform.h"
+
+struct salidaprueba {  // thrown by the fake termina(), caught by the fixture; never seen by the program
+  int codigo;
+};
+
+struct dosfalso : dos {
+  std::map<std::string, std::string> ficheros;  // name as the program wrote it -> contents
+  std::vector<std::string> abiertos;            // every name opened, in order, with its mode
+  std::vector<std::string> borrados;
+  std::set<std::string> noabre;                 // names that fail to open
+  std::set<std::string> nograba;                // names whose writes fail (a full disk)
+  std::string error;                            // what went to the standard error stream
+  fechahora hora{1994, 3, 3, 9, 41, 37};
+  std::vector<void (*)()> manejadores;
+  int maximolectura = 0;  // when > 0, no read returns more than this many bytes
+
+  int abre(const char* nombre, modofichero modo) override;
+  long lee(int manejador, void* destino, std::size_t n) override;
+  long graba(int manejador, const void* origen, std::size_t n) override;
+  int cierra(int manejador) override;
+  int borra(const char* nombre) override;
+  std::vector<std::string> busca(const char* patron) override;
+  fechahora reloj() override { return hora; }
+  void errorestandar(const char* texto) override { error += texto; }
+  void alsalir(void (*manejador)()) override { manejadores.push_back(manejador); }
+  [[noreturn]] void termina(int codigo) override;
+  void ejecutamanejadores();  // what the end of the program runs, last registered first
+  int abiertosahora() const { return static_cast<int>(manejos.size()); }
+
+ private:
+  struct manejo {
+    std::string nombre;
+    std::size_t posicion;
+    bool escribe;
+  };
+  std::map<int, manejo> manejos;
+  int siguiente = 5;
+};
+
+struct multitareafalsa : multitarea {
+  uint16_t respuesta = 0;       // the version it reports; 0 is "not present"
+  std::vector<uint16_t> llamadas;  // AX of every interrupt 15h call, in order
+  uint16_t version() override { return respuesta; }
+  void interrupcion15(uint16_t ax) override { llamadas.push_back(ax); }
+  int pausas() const;  // complete pause sequences seen
+};
+
+// Records every formatted output with its kind, as a presenter sees it.
+struct presentadorprueba : presentador {
+  std::string normal, error, adorno;
+  void salida(const char* texto, clasetexto clase) override;
+};
+
+struct entornoprueba {
+  consolavirtual con;
+  dosfalso fs;
+  multitareafalsa dv;
+  presentadorprueba vista;
+
+  entornoprueba();
+  ~entornoprueba();
+  // Runs fn as the program would run: returns the code given to termina(), or -1 when fn returned;
+  // either way the exit handlers have run.
+  int codigosalida(const std::function<void()>& fn);
+  std::string fila(int n) const { return con.fila(n); }
+};
+
+// Puts the state of every module back to what it is when the program starts.
+void reiniciatodo();
+
+// Helpers for tests that run the real program in a temporary folder.
+std::string carpetatemporal();                             // a new empty folder
+void escribefichero(const std::string& ruta, const std::string& contenido);
+std::string leefichero(const std::string& ruta);           // empty when missing
+bool existefichero(const std::string& ruta);
+struct resultado {
+  int codigo;
+  std::string salida, error;
+};
+// Runs the nivaro binary (NIVARO_BIN) in the folder with the arguments, stdout and stderr captured.
+resultado ejecutanivaro(const std::string& carpeta, const std::vector<std::string>& argumentos);
