@@ -1,0 +1,33 @@
+// directorio.h: the BBS directory and the public holidays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct bbsrec {
+  char nombre[36];    // 35 characters and the NUL; a leading digit makes it an address pattern
+  int8_t tipo;        // index into tipos
+  char grupo;         // 0 when the entry has none
+  float coste;        // stored single, summed in double
+  int16_t llamadas;
+  int32_t enviados, recibidos;
+};
+extern std::array<bbsrec*, 500> directorio;
+extern int16_t nbbs;  // entries 0 to nbbs - 1 in use
+
+struct festivorec {
+  int16_t anio;  // the two year digits as the log writes them, 91
+  uint8_t dia;
+  uint8_t mes;
+};
+extern std::array<festivorec, 100> festivos;  // in file order
+extern int16_t nfestivos;
+
+void leebbs(char* linea);      // one BBS entry under the current call type; may end the program
+void leefestivo(char* linea);  // one FESTIVOS line, zero or more holidays; never fails
+
+// Names compared without regard to case (a to z as A to Z), as unsigned bytes; a prefix comes first.
+int comparabbs(const char* a, const char* b);
+void ordenadirectorio();  // entries 0 to nbbs - 1 sorted by name with comparabbs
+
+void reiniciadirectorio();  // empties the directory (freeing its entries) and the holidays

@@ -1,0 +1,24 @@
+// identifica.h: which directory entry a call of the log is charged to: the address cache, then the
+// address patterns of the directory, then the BBS names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "config/directorio.h"
+
+struct dirrec {
+  char direccion[24];  // the node address as taken from the call line
+  int16_t indice;      // position in directorio of the entry it resolved to
+};
+extern std::array<dirrec*, 500> dircache;  // in the order the addresses were first resolved
+extern int16_t ndircache;
+
+extern bbsrec* bbsactual;  // the entry of the call in hand, or nullptr for an unlisted BBS
+
+// 0 when the address matches the address or pattern (a common beginning; with comodines, '?' is any
+// one character and '*' matches whatever follows).
+int comparadir(const char* direccion, const char* patron, int comodines);
+void buscabbs(const char* direccion, const char* nombre);  // sets bbsactual; may grow the directory
+
+void reiniciaidentifica();

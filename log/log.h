@@ -1,0 +1,20 @@
+// log.h: the pass over the mailer log that finds every outgoing call and hands it to the pricing.
+#pragma once
+
+#include <cstdint>
+
+struct fecharec {
+  uint8_t dia;   // the two day characters converted
+  uint8_t mes;   // 1 to 12
+  int16_t anio;  // the two year characters converted, 91
+};
+extern fecharec fechaactual;  // the latest date line; all 0 before the first one
+
+void procesalog();  // the whole pass; ends the program on a missing log or a bad date line
+
+void leefecha(const char* linea, char* fecha);  // fecha holds 9: "%2.2s/%2.2d/%2.2s"; sets fechaactual
+int16_t diasemana(const char* linea);           // 0 Monday to 6 Sunday, -1
+void tiempoconexion(char* destino, const char* inicio, const char* fin);  // destino holds 16
+int comparafecha(const char* a, const char* b);  // <0, 0, >0 on dd/mm/yy texts
+
+void reinicialog();

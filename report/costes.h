@@ -1,0 +1,6 @@
+// costes.h: the closing reports, cost per BBS (COSTE_BBS) and cost per month (COSTE_MES), each to its
+// file and, with NETMAIL set, to a stored message.
+#pragma once
+
+void informebbs();  // ends the program when the file cannot be created
+void informemes();
