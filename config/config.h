@@ -2,7 +2,20 @@
 // the work file. Settings are called by their keywords; texts hold the characters shown plus the NUL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// Copies a text into a fixed array: cut to its capacity, always ended by a NUL.
+template <std::size_t N>
+void copiatexto(char (&destino)[N], const char* origen) {
+  std::size_t i = 0;
+  for (; i + 1 < N && origen[i] != '\0'; ++i) destino[i] = origen[i];
+  destino[i] = '\0';
+}
+
+inline bool esblanco(char c) { return c == ' ' || c == '\t'; }  // the only blanks of the program
+// a to z upper-cased by hand: a locale's toupper would change other bytes of code page 437.
+inline unsigned char mayuscula(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 extern char DIRECCI[30];    // the node's own address, zone:net/node[.point]
 extern char SYSOP[80];

@@ -18,11 +18,11 @@ static bool existe(const std::string& ruta) {
   return ::lstat(ruta.c_str(), &st) == 0;
 }
 
-static unsigned char mayuscula(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
+static unsigned char mayusculanombre(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 static bool igualsincaso(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
-    if (mayuscula(static_cast<unsigned char>(*a)) != mayuscula(static_cast<unsigned char>(*b))) return false;
+    if (mayusculanombre(static_cast<unsigned char>(*a)) != mayusculanombre(static_cast<unsigned char>(*b))) return false;
   return *a == *b;
 }
 
@@ -74,7 +74,7 @@ bool coincidepatron(const char* patron, const char* nombre) {
     }
   }
   if (*nombre == '\0') return false;
-  if (*patron != '?' && mayuscula(static_cast<unsigned char>(*patron)) != mayuscula(static_cast<unsigned char>(*nombre)))
+  if (*patron != '?' && mayusculanombre(static_cast<unsigned char>(*patron)) != mayusculanombre(static_cast<unsigned char>(*nombre)))
     return false;
   return coincidepatron(patron + 1, nombre + 1);
 }

@@ -10,6 +10,7 @@
 
 #include "cmdline/cmdline.h"
 #include "config/config.h"
+#include "config/directorio.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
 #include "screen/multitasker.h"
@@ -165,6 +166,7 @@ resultado ejecutanivaro(const std::string& carpeta, const std::vector<std::strin
 
 void reiniciatodo() {
   reiniciaconfig();
+  reiniciadirectorio();
   reiniciacmdline();
   dvpresente = 0;
 }

@@ -1,0 +1,86 @@
+// The small text routines of the configuration, shared with the log pass and the work file.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "config/config.h"
+
+void palabra(const char* texto, char* destino, int most, int n) {
+  const char* p = texto;
+  while (esblanco(*p)) ++p;
+  for (int cuenta = 0; cuenta < n - 1 && *p;) {
+    if (esblanco(*p)) {
+      while (esblanco(*p)) ++p;
+      ++cuenta;
+    } else {
+      ++p;
+    }
+  }
+  int i = 0;
+  while (i < most && p[i] && !esblanco(p[i])) {
+    destino[i] = p[i];
+    ++i;
+  }
+  destino[i] = '\0';
+}
+
+void quitaizq(char* texto) {
+  char* p = texto;
+  while (esblanco(*p)) ++p;
+  if (p != texto) std::memmove(texto, p, std::strlen(p) + 1);
+}
+
+void quitader(char* texto) {
+  std::size_t n = std::strlen(texto);
+  while (n > 0 && esblanco(texto[n - 1])) --n;
+  texto[n] = '\0';
+}
+
+static bool esespacio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // as the C library skips
+static bool esdigito(char c) { return c >= '0' && c <= '9'; }
+
+int32_t leelargo(const char* texto) {
+  const char* p = texto;
+  while (esespacio(*p)) ++p;
+  bool negativo = false;
+  if (*p == '+' || *p == '-') negativo = (*p++ == '-');
+  // Gathered in 32 bits as the old runtime did: an overlong number wraps instead of saturating.
+  uint32_t v = 0;
+  while (esdigito(*p)) v = v * 10u + static_cast<uint32_t>(*p++ - '0');
+  if (negativo) v = 0u - v;
+  return static_cast<int32_t>(v);
+}
+
+int16_t leeentero(const char* texto) {
+  // Read in 32 bits; the low 16 are the setting.
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(leelargo(texto))));
+}
+
+float leedecimal(const char* texto) {
+  // Decimal text only: "inf", "nan" and hexadecimal forms have no decimal digits and read as 0.0.
+  const char* p = texto;
+  while (esespacio(*p)) ++p;
+  const char* inicio = p;
+  if (*p == '+' || *p == '-') ++p;
+  const char* digitos = p;
+  while (esdigito(*p)) ++p;
+  bool hay = p > digitos;
+  if (*p == '.') {
+    ++p;
+    const char* fraccion = p;
+    while (esdigito(*p)) ++p;
+    hay = hay || p > fraccion;
+  }
+  if (!hay) return 0.0f;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (esdigito(*q)) {
+      while (esdigito(*q)) ++q;
+      p = q;
+    }
+  }
+  // Only the decimal text found above goes to strtod, which would also take hexadecimal forms.
+  std::string numero(inicio, p);
+  return static_cast<float>(std::strtod(numero.c_str(), nullptr));
+}
