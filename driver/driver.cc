@@ -68,8 +68,7 @@ int nivaro(int argc, char** argv) {
   sistema->alsalir(cierraflujos);
   sistema->alsalir(restaurapantalla);
   guardacursor();
-  (void)argc;
-  (void)argv;
+  leeparametros(argc, argv);
   if (dvversion() != 0) dvpresente = 1;
   leeconfig();
   return 1;
