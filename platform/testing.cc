@@ -11,6 +11,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
+#include "log/identifica.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
 #include "screen/multitasker.h"
@@ -168,5 +169,6 @@ void reiniciatodo() {
   reiniciaconfig();
   reiniciadirectorio();
   reiniciacmdline();
+  reiniciaidentifica();
   dvpresente = 0;
 }
