@@ -12,6 +12,7 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "log/identifica.h"
+#include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
 #include "screen/multitasker.h"
@@ -170,5 +171,6 @@ void reiniciatodo() {
   reiniciadirectorio();
   reiniciacmdline();
   reiniciaidentifica();
+  reinicialog();
   dvpresente = 0;
 }
