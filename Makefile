@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test bench clean
 
 all: build
 
@@ -18,6 +18,11 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Figures only, never a failure; the largest log size is MAX (1M, 10M, 100M, 1G).
+MAX ?= 1G
+bench: deps
+	@bash bench/bench.sh --max $(MAX)
 
 clean:
 	rm -rf $(BUILD)
