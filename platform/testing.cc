@@ -13,6 +13,7 @@
 #include "config/directorio.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
+#include "report/mensaje.h"
 #include "screen/multitasker.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
@@ -168,5 +169,6 @@ void reiniciatodo() {
   reiniciaconfig();
   reiniciadirectorio();
   reiniciacmdline();
+  reiniciamensaje();
   dvpresente = 0;
 }
