@@ -8,6 +8,7 @@
 #include "config/config.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "report/informe.h"
 #include "screen/multitasker.h"
 
 static uint8_t cursorinicio, cursorfin;
@@ -72,5 +73,7 @@ int nivaro(int argc, char** argv) {
   (void)argv;
   if (dvversion() != 0) dvpresente = 1;
   leeconfig();
+
+  totalesinforme();
   return 1;
 }

@@ -11,8 +11,10 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
+#include "cost/cost.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
+#include "report/informe.h"
 #include "report/mensaje.h"
 #include "screen/multitasker.h"
 
@@ -169,6 +171,8 @@ void reiniciatodo() {
   reiniciaconfig();
   reiniciadirectorio();
   reiniciacmdline();
+  reiniciacost();
+  reiniciainforme();
   reiniciamensaje();
   dvpresente = 0;
 }
