@@ -9,6 +9,7 @@
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/informe.h"
+#include "report/listabbs.h"
 #include "screen/multitasker.h"
 
 static uint8_t cursorinicio, cursorfin;
@@ -75,5 +76,7 @@ int nivaro(int argc, char** argv) {
   leeconfig();
 
   totalesinforme();
+
+  listabbs();
   return 1;
 }

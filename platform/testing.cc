@@ -15,6 +15,7 @@
 #include "platform/flujo.h"
 #include "platform/linux.h"
 #include "report/informe.h"
+#include "report/listabbs.h"
 #include "report/mensaje.h"
 #include "screen/multitasker.h"
 
@@ -174,5 +175,6 @@ void reiniciatodo() {
   reiniciacost();
   reiniciainforme();
   reiniciamensaje();
+  reinicialistabbs();
   dvpresente = 0;
 }
