@@ -8,6 +8,8 @@
 #include "config/config.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "report/informe.h"
+#include "report/listabbs.h"
 #include "screen/multitasker.h"
 
 static uint8_t cursorinicio, cursorfin;
@@ -71,5 +73,9 @@ int nivaro(int argc, char** argv) {
   leeparametros(argc, argv);
   if (dvversion() != 0) dvpresente = 1;
   leeconfig();
+
+  totalesinforme();
+
+  listabbs();
   return 1;
 }

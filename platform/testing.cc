@@ -11,10 +11,14 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
+#include "cost/cost.h"
 #include "log/identifica.h"
 #include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
+#include "report/informe.h"
+#include "report/listabbs.h"
+#include "report/mensaje.h"
 #include "screen/multitasker.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
@@ -172,5 +176,9 @@ void reiniciatodo() {
   reiniciacmdline();
   reiniciaidentifica();
   reinicialog();
+  reiniciacost();
+  reiniciainforme();
+  reiniciamensaje();
+  reinicialistabbs();
   dvpresente = 0;
 }
