@@ -11,6 +11,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
+#include "config/tarifas.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
 #include "screen/multitasker.h"
@@ -167,6 +168,7 @@ resultado ejecutanivaro(const std::string& carpeta, const std::vector<std::strin
 void reiniciatodo() {
   reiniciaconfig();
   reiniciadirectorio();
+  reiniciatarifas();
   reiniciacmdline();
   dvpresente = 0;
 }
