@@ -165,6 +165,11 @@ resultado ejecutanivaro(const std::string& carpeta, const std::vector<std::strin
   return r;
 }
 
+int leeconfigprueba(entornoprueba& e, const std::string& texto) {
+  e.fs.ficheros["NIVARO.CFG"] = texto;
+  return e.codigosalida([] { leeconfig(); });
+}
+
 void reiniciatodo() {
   reiniciaconfig();
   reiniciadirectorio();
