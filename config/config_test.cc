@@ -8,6 +8,7 @@
 
 #include "config/directorio.h"
 #include "config/tarifas.h"
+#include "cost/cost.h"
 #include "platform/testing.h"
 #include "screen/multitasker.h"
 
@@ -223,6 +224,17 @@ TEST(leeconfig, ValuesUpToTheirCapacityAreTaken) {
   EXPECT_EQ(std::string(71, 'n'), NETMAIL);
   ASSERT_EQ(1, nbbs);
   EXPECT_EQ(std::string(35, 'b'), directorio[0]->nombre);
+}
+
+TEST(leeconfig, MonthReportStartsTheMonthTotalsAtZero) {
+  for (const char* cfg : {"COSTE_MES meses.txt\n", ""}) {
+    SCOPED_TRACE(cfg);
+    entornoprueba e;
+    meses[3] = mesrec{7, 2.5f};
+    EXPECT_EQ(-1, leeconfigprueba(e, cfg));
+    EXPECT_EQ(cfg[0] ? 0 : 7, meses[3].llamadas);
+    EXPECT_EQ(cfg[0] ? 0.0f : 2.5f, meses[3].coste);
+  }
 }
 
 TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
