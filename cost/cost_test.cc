@@ -107,26 +107,14 @@ TEST(eligebanda, UnknownIdentifierEndsTheRun) {
   EXPECT_EQ("ERROR en identificador de tarifa\r\n", e.vista.error);
 }
 
-// One band for every day and time; type 0 of 60-second steps with a fixed charge of 1; one BBS.
-static bbsrec* unabbs() {
-  bandas[0] = tarifarec{0x7F, "00:00", "23:59", "A"};
-  nbandas = 1;
-  copiatexto(listatarifas[0], "A");
-  ntar = 1;
-  tipos[0] = tiporec{"Local", 1.0f, {60.0f}};
-  ntipos = 1;
-  bbsrec* b = new bbsrec{};
-  copiatexto(b->nombre, "Club");
-  directorio[0] = b;
-  nbbs = 1;
-  PRECIOPASO = 10.0f;
+static bbsrec* unabbs(entornoprueba& e) {
   fechaactual = fecharec{5, 9, 91};
-  return b;
+  return nodominimo(e);
 }
 
 TEST(anotallamada, AddsTheCallToTheEntryTheTotalAndItsMonth) {
   entornoprueba e;
-  bbsrec* b = unabbs();
+  bbsrec* b = unabbs(e);
   copiatexto(COSTE_MES, "MESES.TXT");
   bbsactual = b;
   anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "2:05", 100, 200);
@@ -150,7 +138,7 @@ TEST(anotallamada, AddsTheCallToTheEntryTheTotalAndItsMonth) {
 
 TEST(anotallamada, MonthsStayZeroWithoutTheMonthReport) {
   entornoprueba e;
-  bbsactual = unabbs();
+  bbsactual = unabbs(e);
   anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "2:05", 0, 0);
   EXPECT_EQ(0, meses[8].llamadas);
   EXPECT_EQ(0.0f, meses[8].coste);
@@ -158,7 +146,7 @@ TEST(anotallamada, MonthsStayZeroWithoutTheMonthReport) {
 
 TEST(anotallamada, EverySumIsStoredSingle) {
   entornoprueba e;
-  bbsrec* b = unabbs();
+  bbsrec* b = unabbs(e);
   bbsactual = b;
   PRECIOPASO = 0.1f;
   tipos[0].fijo = 0.0f;
@@ -171,7 +159,7 @@ TEST(anotallamada, EverySumIsStoredSingle) {
 
 TEST(anotallamada, NoBandEndsTheRunWithTheCall) {
   entornoprueba e;
-  bbsactual = unabbs();
+  bbsactual = unabbs(e);
   bandas[0].dias = 0x1F;  // Monday to Friday only
   AVISO = 14;
   AVISOF = 4;
