@@ -249,7 +249,8 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
   }
   {
     SCOPED_TRACE("lower-case name");
-    escribefichero(d + "/nivaro.cfg", "SYSOP Ana\r\n");
+    escribefichero(d + "/nivaro.cfg", "SYSOP Ana\r\nLOG fd.log\r\n");
+    escribefichero(d + "/fd.log", "");
     resultado r = ejecutanivaro(d, {});
     EXPECT_EQ(1, r.codigo);
     EXPECT_EQ("", r.error);
@@ -262,5 +263,6 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
     EXPECT_EQ("ERROR en NIVARO.CFG: Comando desconocido\nCOLOR 3\n", r.error);
   }
   std::remove((d + "/nivaro.cfg").c_str());
+  std::remove((d + "/fd.log").c_str());
   std::remove(d.c_str());
 }

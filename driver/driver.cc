@@ -6,6 +6,7 @@
 
 #include "cmdline/cmdline.h"
 #include "config/config.h"
+#include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/informe.h"
@@ -73,7 +74,7 @@ int nivaro(int argc, char** argv) {
   leeparametros(argc, argv);
   if (dvversion() != 0) dvpresente = 1;
   leeconfig();
-
+  procesalog();
   totalesinforme();
 
   listabbs();

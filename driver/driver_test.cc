@@ -24,7 +24,8 @@ TEST(nivaro, MissingConfigurationEndsWith255AndRestoresTheScreen) {
 
 TEST(nivaro, CompleteRunReturnsOneAndRestoresTheScreen) {
   entornoprueba e;
-  e.fs.ficheros["NIVARO.CFG"] = "";
+  e.fs.ficheros["NIVARO.CFG"] = "LOG FD.LOG\n";
+  e.fs.ficheros["FD.LOG"] = "";
   e.con.ventana(4, 8, 77, 22);
   e.con.colortexto(14);
   int codigo = 0;

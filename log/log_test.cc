@@ -4,7 +4,12 @@
 
 #include <cstring>
 
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "config/directorio.h"
+#include "config/tarifas.h"
 #include "platform/testing.h"
+#include "screen/multitasker.h"
 
 TEST(leefecha, TakesDayMonthAndYearFromTheirColumns) {
   struct {
@@ -73,5 +78,63 @@ TEST(tiempoconexion, EndStampMinusConnectStamp) {
     char tiempo[16];
     tiempoconexion(tiempo, c.inicio, c.fin);
     EXPECT_STREQ(c.tiempo, tiempo);
+  }
+}
+
+#define FECHA "----------  Thu 05 Sep 91\n"
+#define LLAMADA "+ 10:00:00  Calling Club, 1:1/1\n"
+#define CONECTA "= 10:00:05  CONNECT 2400\n"
+
+TEST(procesalog, GivesUpTimeSlicesAtTheSetPoints) {
+  struct {
+    const char* caso;
+    const char* inicio;
+    const char* log;
+    int pausas, llamadas;
+  } casos[] = {
+      {"priced at its end line", "", FECHA LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n", 2, 1},
+      {"priced at the next call line", "", FECHA LLAMADA CONECTA LLAMADA "~ 10:02:00  nada\n", 0, 1},
+      {"dropped at a second connect", "", FECHA LLAMADA CONECTA CONECTA, 1, 0},
+      {"dropped at the end of the log", "", FECHA LLAMADA CONECTA "* 10:00:10  S a; 100\n", 1, 0},
+      {"dropped before it connects", "", FECHA LLAMADA FECHA, 0, 0},
+      {"early date lines of the window", "07/09/91",
+       "----------  Tue 03 Sep 91\n" LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n"
+       "----------  Wed 04 Sep 91\n----------  Sat 07 Sep 91\n",
+       2, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(fechaini, c.inicio);
+    e.fs.ficheros["FD.LOG"] = c.log;
+    dvpresente = 1;
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.pausas, e.dv.pausas());
+    EXPECT_EQ(c.llamadas, directorio[0]->llamadas);
+  }
+}
+
+TEST(procesalog, FatalErrorsOfTheLog) {
+  std::string mes = "----------  Fri 06 sep 91";
+  std::string formato = "ERROR en formato de fecha:\r\n";
+  struct {
+    const char* caso;
+    const char* inicio;
+    std::string log;  // empty: no log file
+    std::string mensaje;
+  } casos[] = {
+      {"no log", "", "", "ERROR: FD.LOG no encontrado.\n"},
+      {"a bad month in the pass", "", FECHA "~ 10:00:00  nada\n" + mes + "\n", formato + mes + std::string(49, ' ') + "\r\n"},
+      {"a bad month before the window", "06/09/91", "--\n" FECHA, formato + "--" + std::string(72, ' ') + "\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(fechaini, c.inicio);
+    if (!c.log.empty()) e.fs.ficheros["FD.LOG"] = c.log;
+    EXPECT_EQ(1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.mensaje, e.vista.error);
   }
 }
