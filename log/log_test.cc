@@ -7,7 +7,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
-#include "config/tarifas.h"
+#include "log/identifica.h"
 #include "platform/testing.h"
 #include "screen/multitasker.h"
 
@@ -137,4 +137,13 @@ TEST(procesalog, FatalErrorsOfTheLog) {
     EXPECT_EQ(1, e.codigosalida([] { procesalog(); }));
     EXPECT_EQ(c.mensaje, e.vista.error);
   }
+}
+
+TEST(procesalog, NodeAddressIsCutToItsNineteenCharacters) {
+  entornoprueba e;
+  nodominimo(e);
+  e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club,   1:100/1234567890123456789,x\n";
+  EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+  ASSERT_EQ(1, ndircache);
+  EXPECT_STREQ("1:100/1234567890123", dircache[0]->direccion);
 }
