@@ -14,6 +14,7 @@
 #include "platform/flujo.h"
 #include "platform/linux.h"
 #include "screen/multitasker.h"
+#include "screen/screen.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
   const char* modos[] = {"r", "w", "a"};
@@ -169,4 +170,5 @@ void reiniciatodo() {
   reiniciadirectorio();
   reiniciacmdline();
   dvpresente = 0;
+  reiniciascreen();
 }
