@@ -19,6 +19,7 @@
 #include "report/listabbs.h"
 #include "report/mensaje.h"
 #include "screen/multitasker.h"
+#include "screen/screen.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
   const char* modos[] = {"r", "w", "a"};
@@ -184,4 +185,5 @@ void reiniciatodo() {
   reiniciamensaje();
   reinicialistabbs();
   dvpresente = 0;
+  reiniciascreen();
 }
