@@ -21,6 +21,7 @@
 #include "report/listabbs.h"
 #include "report/mensaje.h"
 #include "screen/multitasker.h"
+#include "screen/screen.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
   const char* modos[] = {"r", "w", "a"};
@@ -203,4 +204,5 @@ void reiniciatodo() {
   reiniciamensaje();
   reinicialistabbs();
   dvpresente = 0;
+  reiniciascreen();
 }
