@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,4 +125,14 @@ TEST(muestraayuda, WritesInTheColoursInForce) {
   muestraayuda();
   EXPECT_EQ("Parametros:" + std::string(69, ' '), e.fila(2));
   EXPECT_EQ(0x1E, e.con.en(1, 2).atributo);
+}
+
+TEST(leeparametros, RealProgramSendsErrorsToStderrAndTheHelpToStdout) {
+  if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
+  std::string carpeta = carpetatemporal();
+  resultado r = ejecutanivaro(carpeta, {"-x"});
+  EXPECT_EQ(1, r.codigo);
+  EXPECT_EQ("Error en parametro:  -x\n", r.error);
+  EXPECT_EQ(0u, r.salida.find("\nParametros:\n  ?  "));
+  std::filesystem::remove_all(carpeta);
 }
