@@ -20,18 +20,6 @@ echo 'set -g status off' > "$dir/tmux.conf"
 cfg=$'TEXTO 14\r\nFONDO 1\r\nLOG FD.LOG\r\n'
 mensaje='ERROR: FD.LOG no encontrado.'
 
-# What this build can show, learnt from plain runs: whether the configuration reader takes its
-# lines (an unknown keyword is then an error), and whether the log pass reports the missing log.
-mkdir "$dir/sondeo"
-printf 'NOEXISTE 1\r\n' > "$dir/sondeo/NIVARO.CFG"
-leelineas=0
-(cd "$dir/sondeo" && "$bin" </dev/null >/dev/null 2>"$dir/sondeo.err")
-grep -q 'Comando desconocido' "$dir/sondeo.err" && leelineas=1
-printf '%s' "$cfg" > "$dir/sondeo/NIVARO.CFG"
-conmensaje=0
-(cd "$dir/sondeo" && "$bin" </dev/null >/dev/null 2>"$dir/sondeo.err")
-grep -qF "$mensaje" "$dir/sondeo.err" && conmensaje=1
-
 mkdir "$dir/run"
 printf '%s' "$cfg" > "$dir/run/NIVARO.CFG"
 printf -v orden 'cd %q && %q; echo $? > %q; exec sleep 600' "$dir/run" "$bin" "$dir/codigo"
@@ -61,12 +49,10 @@ falla() {
 [ "$cursor" = "0,23,1" ] || falla "cursor at $cursor (x,y from 0, shown), not 0,23,1"
 
 # The cells of the pane, checked by a small reader of the colour codes tmux writes.
-if [ $leelineas = 1 ]; then texto=14 fondo=1; else texto=7 fondo=0; fi
-echo "configuration lines read: $leelineas (shade expected in $texto on $fondo); log message expected: $conmensaje"
 perl -CSD -e '
 use strict; use warnings;
-my ($texto, $fondo, $conmensaje, $mensaje) = @ARGV[0..3];
-open(my $f, "<:encoding(UTF-8)", $ARGV[4]) or die;
+my ($texto, $fondo, $mensaje) = (14, 1, $ARGV[0]);  # TEXTO 14, FONDO 1: yellow on blue
+open(my $f, "<:encoding(UTF-8)", $ARGV[1]) or die;
 my @ansi = (0, 4, 2, 6, 1, 5, 3, 7);  # ANSI colour number -> PC colour number
 my ($fg, $bg) = (7, 0);               # the terminal default shows as light grey on black
 my @celdas;                           # [row][col] = [char, fg, bg], from 1
@@ -131,17 +117,14 @@ for my $i (0 .. 3) {
 # Work window, style 0, in BORDE 7 on BORDEF 0; its inside blank in BORDEF 0 but for the message.
 for my $x (4 .. 77) { mira($x, $_, "\x{2500}", 7, 0, "work window frame") for 7, 23; }
 for my $y (8 .. 22) { mira($_, $y, "\x{2502}", 7, 0, "work window frame") for 3, 78; }
-my $desde = 4;
-if ($conmensaje) {
-  my @m = split //, $mensaje;
-  mira(4 + $_, 8, $m[$_], 15, 0, "message of the run") for 0 .. $#m;
-  $desde = 4 + @m;
-}
+my @m = split //, $mensaje;
+mira(4 + $_, 8, $m[$_], 15, 0, "message of the run") for 0 .. $#m;
+my $desde = 4 + @m;
 for my $y (8 .. 22) {
   for my $x (($y == 8 ? $desde : 4) .. 77) { mira($x, $y, " ", undef, 0, "inside of the work window"); }
 }
 exit($fallos ? 1 : 0);
-' "$texto" "$fondo" "$conmensaje" "$mensaje" "$dir/pantalla.ansi" || fallos=$((fallos + 1))
+'  "$mensaje" "$dir/pantalla.ansi" || fallos=$((fallos + 1))
 
 [ $fallos = 0 ] || exit 1
 echo "PASS"
