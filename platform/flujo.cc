@@ -67,24 +67,27 @@ flujo* abreflujo(const char* nombre, const char* modo) {
 
 void escribebytes(flujo* f, const void* bytes, std::size_t n) { pon(f, static_cast<const char*>(bytes), n); }
 
-void escribeflujo(flujo* f, const char* texto) {
+void escribetexto(flujo* f, const char* texto, std::size_t n) {
   if (!f->texto) {
-    pon(f, texto, std::strlen(texto));
+    pon(f, texto, n);
     return;
   }
   // Text mode: each line feed leaves the stream as CR LF.
-  const char* p = texto;
-  while (*p) {
-    const char* nl = std::strchr(p, '\n');
+  while (n > 0) {
+    const char* nl = static_cast<const char*>(std::memchr(texto, '\n', n));
     if (!nl) {
-      pon(f, p, std::strlen(p));
+      pon(f, texto, n);
       break;
     }
-    pon(f, p, static_cast<std::size_t>(nl - p));
+    std::size_t antes = static_cast<std::size_t>(nl - texto);
+    pon(f, texto, antes);
     pon(f, "\r\n", 2);
-    p = nl + 1;
+    texto = nl + 1;
+    n -= antes + 1;
   }
 }
+
+void escribeflujo(flujo* f, const char* texto) { escribetexto(f, texto, std::strlen(texto)); }
 
 void imprimeflujo(flujo* f, const char* formato, ...) {
   char corto[512];

@@ -11,6 +11,7 @@ struct flujo;
 // "rb" binary read. Returns nullptr when the file cannot be opened.
 flujo* abreflujo(const char* nombre, const char* modo);
 void escribeflujo(flujo* f, const char* texto);                                     // the text as it is
+void escribetexto(flujo* f, const char* texto, std::size_t n);                      // n bytes of text
 void imprimeflujo(flujo* f, const char* formato, ...) __attribute__((format(printf, 2, 3)));
 void escribebytes(flujo* f, const void* bytes, std::size_t n);                       // binary: no translation
 // Like fgets: up to n - 1 bytes, ending after a line feed; nullptr at the end of the file.

@@ -1,7 +1,7 @@
 #include "report/informe.h"
 
-#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "driver/driver.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "report/formato.h"
 #include "report/mensaje.h"
 
 long lineasinforme;
@@ -34,21 +35,6 @@ static_assert(sizeof marcoarriba == 65 && sizeof marcotitulo == 65 && sizeof mar
 
 static const char rayas[] = "-----------------------------------------------------------------------";
 static_assert(sizeof rayas == 72, "the dash line of the totals is 71 characters");
-
-// A call line may be wider than its columns (long byte counts, a large cost): sized to what it holds.
-static std::string formatea(const char* formato, ...) __attribute__((format(printf, 1, 2)));
-static std::string formatea(const char* formato, ...) {
-  va_list args;
-  va_start(args, formato);
-  va_list copia;
-  va_copy(copia, args);
-  int n = std::vsnprintf(nullptr, 0, formato, args);
-  va_end(args);
-  std::vector<char> texto(n > 0 ? static_cast<std::size_t>(n) + 1 : 1, '\0');
-  if (n > 0) std::vsnprintf(texto.data(), texto.size(), formato, copia);
-  va_end(copia);
-  return std::string(texto.data());
-}
 
 static void colores(int16_t texto, int16_t fondo) {
   pantalla->colortexto(texto);
@@ -84,22 +70,59 @@ void cabecerainforme() {
   }
 }
 
+// One call line: a blank, then the fields with `hueco` between them, as " %8s %8s %-20.20s %8ld %8ld
+// %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one column
+// further right instead of the cost. Then `fin`. Wider values widen their fields.
+static char* ponllamada(char* p, const char* hueco, const char* fecha, const char* hora, const char* nombre,
+                        long rec, long env, const char* conexion, const float* coste, const char* fin) {
+  std::size_t h = std::strlen(hueco);
+  auto separa = [&] {
+    std::memcpy(p, hueco, h);
+    p += h;
+  };
+  *p++ = ' ';
+  p = ponderecha(p, fecha, 8);
+  separa();
+  p = ponderecha(p, hora, 8);
+  separa();
+  p = ponizquierdacorta(p, nombre, 20);
+  separa();
+  p = ponlargo(p, rec, 8);
+  separa();
+  p = ponlargo(p, env, 8);
+  separa();
+  p = ponderechacorta(p, conexion, 6);
+  separa();
+  if (coste) {
+    p = ponimporte(p, *coste, 7);
+  } else {
+    std::memcpy(p, " ??????", 7);
+    p += 7;
+  }
+  std::size_t n = std::strlen(fin) + 1;
+  std::memcpy(p, fin, n);
+  return p + n - 1;
+}
+
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
                   int32_t recibidos, const float* coste) {
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
-  std::string pantallalinea, texto;
-  if (coste) {
-    double c = *coste;
-    pantallalinea = formatea(" %8s %8s %-20.20s %8ld %8ld %6.6s %7.2f\r\n", fecha, hora, nombre, rec, env, conexion, c);
-    texto = formatea("%8s  %8s  %-20.20s  %8ld  %8ld  %6.6s  %7.2f", fecha, hora, nombre, rec, env, conexion, c);
-  } else {
-    pantallalinea = formatea(" %8s %8s %-20.20s %8ld %8ld %6.6s  \?\?\?\?\?\?\r\n", fecha, hora, nombre, rec, env, conexion);
-    texto = formatea("%8s  %8s  %-20.20s  %8ld  %8ld  %6.6s   \?\?\?\?\?\?", fecha, hora, nombre, rec, env, conexion);
+  // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
+  std::size_t cabe = std::strlen(fecha) + std::strlen(hora) + 160;
+  char corto[256];
+  std::vector<char> largo;
+  char* linea = corto;
+  if (cabe > sizeof corto) {
+    largo.resize(cabe);
+    linea = largo.data();
   }
-  pantalla->escribe(pantallalinea.c_str());
-  if (fmensaje) imprimeflujo(fmensaje, " %s\n", texto.c_str());
-  if (fcostes) imprimeflujo(fcostes, " %s\n", texto.c_str());
+  ponllamada(linea, " ", fecha, hora, nombre, rec, env, conexion, coste, "\r\n");
+  pantalla->escribe(linea);
+  char* fin = ponllamada(linea, "  ", fecha, hora, nombre, rec, env, conexion, coste, "\n");
+  std::size_t n = static_cast<std::size_t>(fin - linea);
+  if (fmensaje) escribetexto(fmensaje, linea, n);
+  if (fcostes) escribetexto(fcostes, linea, n);
   ++lineasinforme;
 }
 

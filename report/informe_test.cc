@@ -145,6 +145,61 @@ TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
   }
 }
 
+// The line the C formats of the call report write, to hold the report against them.
+static std::string formatoc(bool pantalla, const char* fecha, const char* hora, const char* nombre, long rec, long env,
+                            const char* conexion, const float* coste) {
+  char t[512];
+  if (pantalla && coste)
+    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s %7.2f\r\n", fecha, hora, nombre, rec, env, conexion,
+                  static_cast<double>(*coste));
+  else if (pantalla)
+    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s  ??????\r\n", fecha, hora, nombre, rec, env, conexion);
+  else if (coste)
+    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s  %7.2f\r\n", fecha, hora, nombre, rec, env,
+                  conexion, static_cast<double>(*coste));
+  else
+    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s   ??????\r\n", fecha, hora, nombre, rec, env,
+                  conexion);
+  return t;
+}
+
+TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
+  struct {
+    const char *fecha, *hora, *nombre, *conexion;
+    int32_t enviados, recibidos;
+    bool conprecio;
+    float coste;
+  } casos[] = {
+      {"03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, true, 12.5f},
+      {"", "", "", "", 0, 0, true, 0.0f},
+      {"03/03/94", "9:41", "UNA BBS DE NOMBRE MUY LARGO", "1234567", -5, -123456789, true, -0.125f},
+      {"1/1/1994 12", "09:41:37.5", "\xA4" "and\xA4", "125:00", INT32_MAX, INT32_MIN, true, 12345.675f},
+      {"03/03/94", "09:41:37", "B", " 0:01", 99999999, 100000000, true, 0.005f},
+      {"03/03/94", "09:41:37", "C", " 0:01", 7, 8, true, 3.4e38f},
+      {"03/03/94", "09:41:37", "SIN LISTAR", "10:00", 1, 2, false, 0.0f},
+      {"", "12345678901", "SIN LISTAR NI FECHA", "1", -1, 123456789, false, 0.0f},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    entornoprueba e;
+    preparainforme();
+    const float* coste = c.conprecio ? &c.coste : nullptr;
+    lineainforme(c.fecha, c.hora, c.nombre, c.conexion, c.enviados, c.recibidos, coste);
+    std::string pantalla = formatoc(true, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
+    std::string fichero = formatoc(false, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
+    EXPECT_EQ(lineas({" Fecha    Hora     BBS                  B. Rec.  B. Env.  Tiempo Importe",
+                      " -------- -------- -------------------- -------- -------- ------ -------"}) +
+                  pantalla,
+              e.vista.normal);
+    totalesinforme();
+    std::string cabecera = lineas(junta({banner, columnas}));
+    EXPECT_EQ(cabecera + fichero, e.fs.ficheros["COSTES.TXT"].substr(0, cabecera.size() + fichero.size()));
+    std::string m = e.fs.ficheros["NET\\1.msg"];
+    ASSERT_GE(m.size(), 190u);
+    EXPECT_EQ(cabecera + fichero, m.substr(190, cabecera.size() + fichero.size()));
+  }
+}
+
 TEST(totalesinforme, TaxLinesWithTheRateInTwoDigits) {
   struct {
     float total;

@@ -1,0 +1,77 @@
+#include "report/formato.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+template <typename F>
+static std::string hecho(F escribe) {
+  char buffer[512];
+  char* fin = escribe(buffer);
+  return std::string(buffer, static_cast<std::size_t>(fin - buffer));
+}
+
+template <typename... A>
+static std::string conprintf(const char* formato, A... args) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, formato, args...);
+  return buffer;
+}
+
+TEST(ponderecha, WritesWhatTheStringFormatsWrite) {
+  const char* textos[] = {"", "a", "03/03/94", "09:41:37", "123456789", "  5:10", "1:02:03:04", "ALFA BBS DE LA SIERRA NORTE"};
+  for (const char* t : textos) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(conprintf("%8s", t), hecho([&](char* p) { return ponderecha(p, t, 8); }));
+    EXPECT_EQ(conprintf("%-20.20s", t), hecho([&](char* p) { return ponizquierdacorta(p, t, 20); }));
+    EXPECT_EQ(conprintf("%6.6s", t), hecho([&](char* p) { return ponderechacorta(p, t, 6); }));
+  }
+}
+
+TEST(ponlargo, WritesWhatLdWrites) {
+  const long valores[] = {0, 1, -1, 9, 10, 12345678, 99999999, 100000000, -1234567, -12345678, 2147483647,
+                          -2147483648L, LONG_MAX, LONG_MIN};
+  for (long v : valores) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(conprintf("%8ld", v), hecho([&](char* p) { return ponlargo(p, v, 8); }));
+  }
+}
+
+TEST(ponimporte, WritesWhatTwoDecimalsWrite) {
+  // Halves that are exact in binary round to even; the others round by the bits beyond them.
+  const double valores[] = {0.0, -0.0, 0.005, 0.015, 0.125, 0.375, 0.625, 0.875, 2.5, 1.005, 1.015, 12.5,
+                            -12.5, -0.001, -0.125, 0.1, 0.07, 5.64, 11.28, 9999.995, 9999.99, 10000.0,
+                            99999.999, 1234567.891, 1e-5, 5e-324, 0.0625, 0.03125, 0.09375,
+                            static_cast<double>(5.64f * 3), static_cast<double>(1e10f), 999999999999999.9,
+                            1e15, -1e15, 1e20, static_cast<double>(std::numeric_limits<float>::max()),
+                            -static_cast<double>(std::numeric_limits<float>::max()),
+                            std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+  for (double v : valores) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(conprintf("%7.2f", v), hecho([&](char* p) { return ponimporte(p, v, 7); }));
+    EXPECT_EQ(conprintf("%9.2f", v), hecho([&](char* p) { return ponimporte(p, v, 9); }));
+  }
+}
+
+TEST(ponimporte, AgreesWithTwoDecimalsOnEveryKindOfFloat) {
+  // Random bit patterns cover every exponent a cost can have; the scaled ones are amounts of steps.
+  std::mt19937 azar(12345);
+  for (int i = 0; i < 200000; ++i) {
+    uint32_t bits = static_cast<uint32_t>(azar());
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isnan(f)) continue;
+    float importe = static_cast<float>((azar() % 100000) * 0.01 + (azar() % 40) * 5.64);
+    for (double v : {static_cast<double>(f), static_cast<double>(importe)}) {
+      std::string esperado = conprintf("%7.2f", v), obtenido = hecho([&](char* p) { return ponimporte(p, v, 7); });
+      if (esperado != obtenido) FAIL() << "value " << v << ": " << esperado << " vs " << obtenido;
+    }
+  }
+}
