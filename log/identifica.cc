@@ -9,11 +9,28 @@ std::array<dirrec*, 500> dircache;
 int16_t ndircache;
 bbsrec* bbsactual;
 
+// What the scans answered for the addresses of the log, so that a log of millions of calls to a few
+// hundred nodes does not scan the cache and the directory again for every call. A cache entry that
+// matched stays the first that matches for good: entries are only ever appended, never changed. Any
+// other answer (none, or a pattern or name whose address found no room in the cache) holds while the
+// cache and the directory keep their counts, which only grow during the pass, and only for the name it
+// was found with. A slot holds one address; another address with the same hash takes it over.
+struct respuesta {
+  bool usada;
+  char direccion[20];
+  char nombre[36];
+  int16_t encache;        // the cache entry that matched, or -1
+  int16_t indice;         // otherwise: the directory entry, or -1 for an unlisted BBS
+  int16_t ncache, ndir;   // ... as long as ndircache and nbbs are these
+};
+static std::array<respuesta, 1024> respuestas;
+
 void reiniciaidentifica() {
   for (int i = 0; i < ndircache; ++i) delete dircache[static_cast<std::size_t>(i)];
   dircache.fill(nullptr);
   ndircache = 0;
   bbsactual = nullptr;
+  respuestas = {};
 }
 
 static bool esdigito(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -60,13 +77,16 @@ static bbsrec* entradanueva(const bbsrec& patron, const char* nombre) {
   return b;
 }
 
-void buscabbs(const char* direccion, const char* nombre) {
-  bbsactual = nullptr;
+// The three scans, in their order: sets bbsactual and returns its place in the directory (-1 for none);
+// *encache gets the position of the cache entry that matched, -1 when the cache held none.
+static int buscaentabla(const char* direccion, const char* nombre, int* encache) {
+  *encache = -1;
   for (int i = 0; i < ndircache; ++i) {
     const dirrec* d = dircache[static_cast<std::size_t>(i)];
     if (comparadir(direccion, d->direccion, 0) == 0) {
+      *encache = i;
       bbsactual = directorio[static_cast<std::size_t>(d->indice)];
-      return;
+      return d->indice;
     }
   }
   for (int i = 0; i < nbbs; ++i) {
@@ -74,19 +94,56 @@ void buscabbs(const char* direccion, const char* nombre) {
     if (comparadir(direccion, patron->nombre, 1) != 0) continue;
     bbsactual = patron;
     dirrec* d = recuerda(direccion, i);
-    if (!d) return;
+    if (!d) return i;
     if (bbsrec* b = entradanueva(*patron, nombre)) {
       d->indice = static_cast<int16_t>(nbbs - 1);
       bbsactual = b;
     }
-    return;
+    return d->indice;
   }
   for (int i = 0; i < nbbs; ++i) {
     bbsrec* b = directorio[static_cast<std::size_t>(i)];
     if (comparabbs(nombre, b->nombre) == 0) {
       bbsactual = b;
       recuerda(direccion, i);
+      return i;
+    }
+  }
+  return -1;
+}
+
+static uint32_t dispersa(const char* texto) {
+  uint32_t h = 2166136261u;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) h = (h ^ *p) * 16777619u;
+  return h;
+}
+
+void buscabbs(const char* direccion, const char* nombre) {
+  bbsactual = nullptr;
+  respuesta* r = nullptr;
+  if (strnlen(direccion, sizeof r->direccion) < sizeof r->direccion && strnlen(nombre, sizeof r->nombre) < sizeof r->nombre)
+    r = &respuestas[dispersa(direccion) % respuestas.size()];
+  if (r && r->usada && std::strcmp(r->direccion, direccion) == 0) {
+    if (r->encache >= 0 && r->encache < ndircache) {
+      bbsactual = directorio[static_cast<std::size_t>(dircache[static_cast<std::size_t>(r->encache)]->indice)];
+      return;
+    }
+    if (r->encache < 0 && r->ncache == ndircache && r->ndir == nbbs && std::strcmp(r->nombre, nombre) == 0) {
+      if (r->indice >= 0) bbsactual = directorio[static_cast<std::size_t>(r->indice)];
       return;
     }
   }
+  int16_t ncache = ndircache, ndir = nbbs;
+  int encache;
+  int indice = buscaentabla(direccion, nombre, &encache);
+  // An answer that changed the tables is looked up once more before it is kept: the next call meets
+  // the tables as they are now.
+  if (!r || (encache < 0 && (ncache != ndircache || ndir != nbbs))) return;
+  r->usada = true;
+  copiatexto(r->direccion, direccion);
+  copiatexto(r->nombre, nombre);
+  r->encache = static_cast<int16_t>(encache);
+  r->indice = static_cast<int16_t>(indice);
+  r->ncache = ndircache;
+  r->ndir = nbbs;
 }

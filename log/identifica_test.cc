@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "config/config.h"
 #include "platform/testing.h"
 
@@ -93,4 +96,62 @@ TEST(buscabbs, FullCacheStillIdentifies) {
   buscabbs("1:100/5", "One");
   EXPECT_EQ(directorio[0], bbsactual);  // charged to the pattern entry, as without memory
   EXPECT_EQ(2, nbbs);
+}
+
+// The answers remembered for the calls of a long log must stay those of the scans while the cache and
+// the directory grow under them.
+TEST(buscabbs, RepeatedAddressFollowsTheTablesAsTheyGrow) {
+  entornoprueba e;
+  entrada("2:*");
+  bbsrec* alfa = entrada("Alfa");
+  buscabbs("1:100/5", "Nadie");
+  EXPECT_EQ(nullptr, bbsactual);
+  buscabbs("1:100/55", "ALFA");  // cached for Alfa; a prefix of it is now found in the cache
+  buscabbs("1:100/5", "Nadie");
+  EXPECT_EQ(alfa, bbsactual);
+
+  buscabbs("1:300/1", "Nadie");
+  EXPECT_EQ(nullptr, bbsactual);
+  buscabbs("2:5/1", "1:300/*");  // the new entry is named like a pattern, and is one
+  buscabbs("1:300/1", "Nadie");
+  ASSERT_NE(nullptr, bbsactual);
+  EXPECT_STREQ("Nadie", bbsactual->nombre);
+}
+
+TEST(buscabbs, FullCacheAnswersEachNameOnItsOwn) {
+  entornoprueba e;
+  bbsrec* alfa = entrada("Alfa");
+  bbsrec* beta = entrada("Beta");
+  char direccion[24];
+  for (int i = 0; ndircache < 500; ++i) {
+    std::snprintf(direccion, sizeof direccion, "3:%d/1", i);
+    buscabbs(direccion, "Alfa");
+  }
+  buscabbs("1:1/1", "Alfa");
+  EXPECT_EQ(alfa, bbsactual);
+  buscabbs("1:1/1", "Beta");  // the address could not be cached: the name decides each time
+  EXPECT_EQ(beta, bbsactual);
+  buscabbs("1:1/1", "Gamma");
+  EXPECT_EQ(nullptr, bbsactual);
+  buscabbs("1:1/1", "Alfa");
+  EXPECT_EQ(alfa, bbsactual);
+}
+
+TEST(buscabbs, ManyAddressesKeepTheirEntries) {
+  entornoprueba e;
+  entrada("1:*");
+  char direccion[24], nombre[36];
+  std::vector<bbsrec*> primera;
+  for (int i = 0; i < 450; ++i) {
+    std::snprintf(direccion, sizeof direccion, "1:%d/%d", i % 37, i);
+    std::snprintf(nombre, sizeof nombre, "Nodo %d", i);
+    buscabbs(direccion, nombre);
+    primera.push_back(bbsactual);
+  }
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (int i = 449; i >= 0; --i) {
+      std::snprintf(direccion, sizeof direccion, "1:%d/%d", i % 37, i);
+      buscabbs(direccion, "Otro");
+      ASSERT_EQ(primera[static_cast<std::size_t>(i)], bbsactual) << direccion;
+    }
 }
