@@ -1,8 +1,34 @@
 #include "platform/celdas.h"
 
+#include <algorithm>
+
+const std::array<celda, COLUMNAS * FILAS>& consolavirtual::celdas() const {
+  asienta();
+  return memoria;
+}
+
+void consolavirtual::asienta() const {
+  if (!enanillo) return;
+  int ancho = der - izq + 1, alto = aba - arr + 1;
+  for (int f = 0; f < alto; ++f) {
+    const celda* origen = &anillo[static_cast<std::size_t>(((arriba + f) % alto) * ancho)];
+    std::copy(origen, origen + ancho, &memoria[static_cast<std::size_t>((arr - 1 + f) * COLUMNAS + (izq - 1))]);
+  }
+  enanillo = false;
+}
+
+// The cell at an absolute column and row inside the window, wherever it is kept now.
+celda* consolavirtual::celdaen(int columna, int fila) {
+  if (!enanillo) return &memoria[static_cast<std::size_t>((fila - 1) * COLUMNAS + (columna - 1))];
+  int alto = aba - arr + 1;
+  int anillofila = (arriba + fila - arr) % alto;
+  return &anillo[static_cast<std::size_t>(anillofila * (der - izq + 1) + (columna - izq))];
+}
+
 void consolavirtual::ventana(int x1, int y1, int x2, int y2) {
   // Like the console library: a window that does not fit the screen is not taken.
   if (x1 < 1 || y1 < 1 || x2 > COLUMNAS || y2 > FILAS || x1 > x2 || y1 > y2) return;
+  asienta();
   izq = x1;
   arr = y1;
   der = x2;
@@ -21,15 +47,17 @@ void consolavirtual::colorfondo(int color) {
 }
 
 void consolavirtual::borraventana() {
+  asienta();
   for (int f = arr; f <= aba; ++f)
-    for (int c = izq; c <= der; ++c) celdas[(f - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+    for (int c = izq; c <= der; ++c) memoria[(f - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
   x = izq;
   y = arr;
   if (vista) vista->cambio();
 }
 
 void consolavirtual::borrafinlinea() {
-  for (int c = x; c <= der; ++c) celdas[(y - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+  asienta();
+  for (int c = x; c <= der; ++c) memoria[(y - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
   if (vista) vista->cambio();
 }
 
@@ -47,9 +75,18 @@ void consolavirtual::avanzafila() {
     return;
   }
   // Past the bottom row the window moves up one row; the new row is blank in the current attribute.
-  for (int f = arr; f < aba; ++f)
-    for (int c = izq; c <= der; ++c) celdas[(f - 1) * COLUMNAS + (c - 1)] = celdas[f * COLUMNAS + (c - 1)];
-  for (int c = izq; c <= der; ++c) celdas[(aba - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+  int ancho = der - izq + 1, alto = aba - arr + 1;
+  if (!enanillo) {
+    for (int f = 0; f < alto; ++f) {
+      const celda* origen = &memoria[static_cast<std::size_t>((arr - 1 + f) * COLUMNAS + (izq - 1))];
+      std::copy(origen, origen + ancho, &anillo[static_cast<std::size_t>(f * ancho)]);
+    }
+    arriba = 0;
+    enanillo = true;
+  }
+  celda* nueva = &anillo[static_cast<std::size_t>(arriba * ancho)];  // the old top row becomes the bottom
+  std::fill(nueva, nueva + ancho, celda{' ', atributo});
+  arriba = (arriba + 1) % alto;
 }
 
 void consolavirtual::escribe(const char* texto, clasetexto clase) {
@@ -68,13 +105,24 @@ void consolavirtual::escribe(const char* texto, clasetexto clase) {
       case '\n':
         avanzafila();
         break;
-      default:
-        celdas[(y - 1) * COLUMNAS + (x - 1)] = celda{*p, atributo};
+      default: {
+        // The rest of the row takes the characters up to the next control code at once.
+        celda* c = celdaen(x, y);
+        int cabe = der - x + 1;
+        int n = 0;
+        for (; n < cabe && p[n] > '\r'; ++n) c[n] = celda{p[n], atributo};
+        if (n == 0) {  // a control code that shows as a glyph
+          *c = celda{*p, atributo};
+          n = 1;
+        }
+        p += n - 1;
+        x += n;
         // As on a DOS console, the last column moves the cursor to the next row at once.
-        if (++x > der) {
+        if (x > der) {
           x = izq;
           avanzafila();
         }
+      }
     }
   }
   if (vista) vista->cambio();
@@ -92,8 +140,9 @@ void consolavirtual::ponecursor(uint8_t inicio, uint8_t fin) {
 }
 
 void consolavirtual::caracterbios(uint8_t c, uint8_t atrib, int n) {
+  asienta();
   // The BIOS writes on along the row and into the following rows; it stops at the end of the screen.
-  for (int i = (y - 1) * COLUMNAS + (x - 1); n > 0 && i < COLUMNAS * FILAS; ++i, --n) celdas[i] = celda{c, atrib};
+  for (int i = (y - 1) * COLUMNAS + (x - 1); n > 0 && i < COLUMNAS * FILAS; ++i, --n) memoria[i] = celda{c, atrib};
   if (vista) vista->cambio();
 }
 

@@ -26,7 +26,6 @@ struct presentador {  // what shows the cells: a terminal, a pipe, nothing
 };
 
 struct consolavirtual : consola {
-  std::array<celda, COLUMNAS * FILAS> celdas{};
   int izq = 1, arr = 1, der = COLUMNAS, aba = FILAS;  // the text window, absolute 1-based
   int x = 1, y = 1;                                   // the cursor, absolute 1-based
   uint8_t atributo = 0x07;
@@ -48,10 +47,22 @@ struct consolavirtual : consola {
   void ponecursor(uint8_t inicio, uint8_t fin) override;
   void caracterbios(uint8_t c, uint8_t atrib, int n) override;
 
-  // For presenters and tests: one cell (1-based column and row) and the text of one row.
-  const celda& en(int columna, int fila) const { return celdas[(fila - 1) * COLUMNAS + (columna - 1)]; }
-  std::string fila(int fila) const;  // 80 bytes of code page 437
+  // For presenters and tests: every cell, row by row; one cell (1-based column and row); the text of
+  // one row (80 bytes of code page 437).
+  const std::array<celda, COLUMNAS * FILAS>& celdas() const;
+  const celda& en(int columna, int fila) const { return celdas()[(fila - 1) * COLUMNAS + (columna - 1)]; }
+  std::string fila(int fila) const;
 
  private:
   void avanzafila();
+  void asienta() const;
+  celda* celdaen(int columna, int fila);
+
+  mutable std::array<celda, COLUMNAS * FILAS> memoria{};
+  // A window that scrolls row after row keeps its rows in a ring instead: a scroll moves where the top
+  // row starts rather than every cell of the window. Whatever reads the cells, or changes them other
+  // than by writing text, first puts the rows back in `memoria` in their order (asienta).
+  mutable bool enanillo = false;
+  mutable std::array<celda, COLUMNAS * FILAS> anillo;
+  int arriba = 0;  // the ring row that holds the top row of the window
 };

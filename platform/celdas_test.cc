@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 TEST(consolavirtual, PositionsAreRelativeToTheWindow) {
   consolavirtual c;
   c.ventana(4, 8, 77, 22);
@@ -72,4 +75,35 @@ TEST(consolavirtual, BiosFillCoversTheScreenAndStopsAtItsEnd) {
   c.caracterbios('z', 0x07, 5);  // only the last cell is left on the screen
   EXPECT_EQ('z', c.en(80, 25).caracter);
   EXPECT_EQ(0xB0, c.en(1, 1).caracter);
+}
+
+TEST(consolavirtual, ScrolledWindowReadsBackRowByRow) {
+  consolavirtual c;
+  c.caracterbios('x', 0x07, 2000);
+  c.ventana(4, 8, 77, 22);
+  c.borraventana();
+  char linea[32];
+  for (int i = 0; i < 40; ++i) {
+    c.colortexto(i % 16);
+    std::snprintf(linea, sizeof linea, "linea %d\r\n", i);
+    c.escribe(linea);
+    if (i % 7 != 3 && i != 39) continue;  // reads between writes, and at the end
+    SCOPED_TRACE(i);
+    for (int f = 8; f <= 22; ++f) {
+      int n = i - (22 - f) + 1;  // the line that row f shows, when the window has scrolled
+      if (i < 14) n = f - 8;
+      std::string esperado = "xxx" + std::string(74, ' ') + "xxx";
+      if (n >= 0 && n <= i) {
+        std::snprintf(linea, sizeof linea, "linea %d", n);
+        esperado.replace(3, std::char_traits<char>::length(linea), linea);
+        EXPECT_EQ(n % 16, c.en(4, f).atributo);
+      }
+      EXPECT_EQ(esperado, c.fila(f));
+    }
+    EXPECT_EQ(std::string(80, 'x'), c.fila(7));
+    EXPECT_EQ(std::string(80, 'x'), c.fila(23));
+  }
+  c.escribe("fin");
+  c.borrafinlinea();  // the row of the cursor, after scrolling, ends blank from the cursor on
+  EXPECT_EQ("xxxfin" + std::string(71, ' ') + "xxx", c.fila(22));
 }

@@ -53,8 +53,9 @@ void presentadorterminal::cuadro() {
     atribterm = -1;
   }
   bool ocultado = false;
+  const auto& todas = con->celdas();
   for (int i = 0; i < COLUMNAS * FILAS; ++i) {
-    const celda& c = con->celdas[static_cast<std::size_t>(i)];
+    const celda& c = todas[static_cast<std::size_t>(i)];
     celda& m = mostradas[static_cast<std::size_t>(i)];
     if (!primero && c.caracter == m.caracter && c.atributo == m.atributo) continue;
     if (visible == 1 && !ocultado) {
