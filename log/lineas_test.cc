@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,31 @@ TEST(leelinea, LongMixedFileMatchesAPlainSplit) {
     contenido += l + ((i % 3) ? "\r\n" : "\n");
   }
   EXPECT_EQ(esperadas, lineasde(e, contenido));
+}
+
+// Files of every shape the reader meets: lines long and short around the buffer's size, CR inside
+// lines and before line feeds, NUL bytes, runs of line feeds, a Ctrl-Z somewhere, read sizes of the
+// operating system that fall anywhere.
+TEST(leelinea, AnyFileGivesTheLinesOfTheBuffer) {
+  std::mt19937 azar(2024);
+  const std::size_t largos[] = {0, 1, 7, 8, 9, 46, 511, 512, 3583, 3584, 3585, 4095, 4096, 4097, 5000, 9000};
+  for (int vuelta = 0; vuelta < 300; ++vuelta) {
+    std::string contenido;
+    int lineas = static_cast<int>(azar() % 60);
+    for (int i = 0; i < lineas; ++i) {
+      std::size_t n = azar() % 4 == 0 ? largos[azar() % std::size(largos)] : azar() % 120;
+      for (std::size_t k = 0; k < n; ++k) {
+        unsigned r = azar() % 200;
+        contenido += r == 0 ? '\r' : r == 1 ? '\0' : r == 2 ? '\t' : r == 3 ? '\x1b' : static_cast<char>('a' + k % 26);
+      }
+      contenido += vuelta % 3 == 0 ? "\n" : "\r\n";
+    }
+    if (vuelta % 10 == 0 && !contenido.empty()) contenido.insert(azar() % contenido.size(), "\x1a");
+    SCOPED_TRACE(vuelta);
+    entornoprueba e;
+    e.fs.maximolectura = vuelta % 2 ? static_cast<int>(1 + azar() % 70000) : 0;
+    ASSERT_EQ(lineasesperadas(contenido), lineasde(e, contenido));
+  }
 }
 
 TEST(abrelineas, MissingFileGivesNoneAndLeavesNothingOpen) {

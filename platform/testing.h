@@ -88,6 +88,11 @@ struct bbsrec;
 // charge 1, steps of 60 seconds) and its one BBS Club, whose entry it returns.
 bbsrec* nodominimo(entornoprueba& e);
 
+// The lines that the line reader hands out for a file: text mode applied to the whole file first
+// (CR and NUL dropped, nothing from a Ctrl-Z on), then a buffer of 4096 bytes refilled in whole
+// multiples of 512, one plain step after another, as the reader is meant to behave.
+std::vector<std::string> lineasesperadas(const std::string& contenido);
+
 // Helpers for tests that run the real program in a temporary folder.
 std::string carpetatemporal();                             // a new empty folder
 void escribefichero(const std::string& ruta, const std::string& contenido);
