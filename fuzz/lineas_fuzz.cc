@@ -1,8 +1,9 @@
-// The line reader on any bytes: no line longer than the buffer, every byte of text delivered once, and
-// the file closed.
+// The line reader on any bytes: no line longer than the buffer, every byte of text delivered once, the
+// very lines of the plain model of the buffer, and the file closed.
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "log/lineas.h"
 #include "platform/testing.h"
@@ -15,11 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   ficherolineas* f = abrelineas("F.LOG");
   if (!f) std::abort();
   std::size_t entregados = 0;
+  std::vector<std::string> lineas;
   while (char* l = leelinea(f)) {
     std::size_t largo = std::strlen(l);
     if (largo > TAMLINEAS) std::abort();
     entregados += largo;
+    lineas.emplace_back(l);
   }
+  if (lineas != lineasesperadas(contenido)) std::abort();
   cierralineas(f);
   if (e.fs.abiertosahora() != 0) std::abort();
   // What text mode keeps: everything before a Ctrl-Z but CR, NUL and the line feeds themselves.

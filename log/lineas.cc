@@ -1,5 +1,7 @@
 #include "log/lineas.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -10,20 +12,33 @@ constexpr std::size_t TAMCRUDO = 64 * 1024;
 }
 
 // The operating system is read in large blocks; the line buffer above is filled from them exactly as
-// the old reader filled it from DOS, in whole multiples of 512 bytes of text.
+// the old reader filled it from DOS, in whole multiples of 512 bytes of text. While it copies, the
+// text layer notes where the line feeds fall in the buffer, so that handing out a line does not scan
+// the bytes once more.
 struct textocrudo {
   char datos[TAMCRUDO];
   std::size_t usados = 0, leidos = 0;
   bool fin = false;  // end of file, Ctrl-Z or a read error: nothing more comes
   bool error = false;
+  char* final = nullptr;           // the NUL after the buffered data
+  uint16_t saltos[TAMLINEAS + 1];  // offsets in the buffer of the line feeds not handed out yet
+  int primero = 0, nsaltos = 0;    // saltos[primero] to saltos[nsaltos - 1]
 };
+
+// Eight bytes at once: the lowest byte below 0x1B, where every byte that text mode treats apart (CR,
+// NUL, Ctrl-Z) and the line feed fall; 8 when there is none. Higher flags may be false, the lowest is not.
+static int primerbajo(uint64_t v) {
+  uint64_t m = (v - 0x1B1B1B1B1B1B1B1Bull) & ~v & 0x8080808080808080ull;
+  return m ? std::countr_zero(m) / 8 : 8;
+}
 
 // Up to n bytes of text: every CR and NUL dropped, nothing from a Ctrl-Z on. Fills n unless the text
 // ends; returns -1 on a read error.
 static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
   textocrudo* t = f->crudo;
-  std::size_t hechos = 0;
-  while (hechos < n) {
+  char* d = destino;
+  char* const hasta = destino + n;
+  while (d < hasta) {
     if (t->leidos == t->usados) {
       if (t->fin) break;
       long r = sistema->lee(f->manejador, t->datos, TAMCRUDO);
@@ -35,19 +50,35 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
       t->usados = static_cast<std::size_t>(r);
       t->leidos = 0;
     }
-    while (hechos < n && t->leidos < t->usados) {
-      char c = t->datos[t->leidos++];
+    const char* s = t->datos + t->leidos;
+    const char* const fin = t->datos + t->usados;
+    while (d < hasta && s < fin) {
+      // Plain text goes over eight bytes at a time, copied before it is looked at.
+      if constexpr (std::endian::native == std::endian::little) {
+        if (fin - s >= 8 && hasta - d >= 8) {
+          uint64_t v;
+          std::memcpy(&v, s, 8);
+          std::memcpy(d, &v, 8);
+          int k = primerbajo(v);
+          s += k;
+          d += k;
+          if (k == 8) continue;
+        }
+      }
+      char c = *s++;
       if (c == '\x1a') {
         t->fin = true;
-        t->leidos = t->usados;
+        s = fin;
         break;
       }
       if (c == '\r' || c == '\0') continue;
-      destino[hechos++] = c;
+      if (c == '\n') t->saltos[t->nsaltos++] = static_cast<uint16_t>(d - f->inicio);
+      *d++ = c;
     }
+    t->leidos = static_cast<std::size_t>(s - t->datos);
   }
   if (t->error) return -1;
-  return static_cast<long>(hechos);
+  return static_cast<long>(d - destino);
 }
 
 ficherolineas* abrelineas(const char* nombre) {
@@ -70,6 +101,7 @@ ficherolineas* abrelineas(const char* nombre) {
     return nullptr;
   }
   f->buffer[n] = '\0';
+  f->crudo->final = f->buffer + n;
   f->posicion = f->inicio;
   return f;
 }
@@ -82,15 +114,22 @@ static void terminalinea(char* inicio, char* p) {
     *p = '\0';
 }
 
+// The next line feed of the buffered data, or nullptr when none is left.
+static char* siguientesalto(ficherolineas* f) {
+  textocrudo* t = f->crudo;
+  if (t->primero == t->nsaltos) return nullptr;
+  return f->inicio + t->saltos[t->primero++];
+}
+
 char* leelinea(ficherolineas* f) {
+  textocrudo* t = f->crudo;
   char* inicio = f->posicion;
-  char* p = inicio;
-  while (*p && *p != '\n') ++p;
-  if (*p == '\n') {
+  if (char* p = siguientesalto(f)) {
     terminalinea(inicio, p);
     f->posicion = p + 1;
     return inicio;
   }
+  char* p = t->final;
   if (p == f->inicio) return nullptr;  // the buffer is empty: the end was seen before
   if (inicio != f->inicio) {
     std::size_t largo = static_cast<std::size_t>(p - inicio);
@@ -102,20 +141,26 @@ char* leelinea(ficherolineas* f) {
   if (hueco < 512) {
     // The line is longer than the buffer can hold: it is cut here, its remainder is the next line.
     f->posicion = p;
+    t->final = p;
     return inicio;
   }
+  t->primero = t->nsaltos = 0;  // the unfinished line holds no line feed
   long n = leetexto(f, p, (hueco / 512) * 512);
   if (n < 0) {
     f->posicion = f->inicio;
     f->inicio[0] = '\0';
+    t->final = f->inicio;
+    t->primero = t->nsaltos = 0;
     return nullptr;
   }
   p[n] = '\0';
-  char* q = p;
-  while (*q && *q != '\n') ++q;
-  if (*q == '\n') {
+  t->final = p + n;
+  char* q = siguientesalto(f);
+  if (q) {
     terminalinea(inicio, q);
     ++q;
+  } else {
+    q = p + n;
   }
   f->posicion = q;
   if (q == inicio) return nullptr;
