@@ -14,7 +14,8 @@ bbsrec* bbsactual;
 // matched stays the first that matches for good: entries are only ever appended, never changed. Any
 // other answer (none, or a pattern or name whose address found no room in the cache) holds while the
 // cache and the directory keep their counts, which only grow during the pass, and only for the name it
-// was found with. A slot holds one address; another address with the same hash takes it over.
+// was found with. An address has four slots to be in, the one of its hash and the three after it; when
+// all four hold other addresses, one of them gives way.
 struct respuesta {
   bool usada;
   char direccion[20];
@@ -23,7 +24,8 @@ struct respuesta {
   int16_t indice;         // otherwise: the directory entry, or -1 for an unlisted BBS
   int16_t ncache, ndir;   // ... as long as ndircache and nbbs are these
 };
-static std::array<respuesta, 1024> respuestas;
+static std::array<respuesta, 2048> respuestas;
+static unsigned cedidas;  // which of the four slots gives way next
 
 void reiniciaidentifica() {
   for (int i = 0; i < ndircache; ++i) delete dircache[static_cast<std::size_t>(i)];
@@ -31,6 +33,7 @@ void reiniciaidentifica() {
   ndircache = 0;
   bbsactual = nullptr;
   respuestas = {};
+  cedidas = 0;
 }
 
 static bool esdigito(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -121,8 +124,14 @@ static uint32_t dispersa(const char* texto) {
 void buscabbs(const char* direccion, const char* nombre) {
   bbsactual = nullptr;
   respuesta* r = nullptr;
-  if (strnlen(direccion, sizeof r->direccion) < sizeof r->direccion && strnlen(nombre, sizeof r->nombre) < sizeof r->nombre)
-    r = &respuestas[dispersa(direccion) % respuestas.size()];
+  if (strnlen(direccion, sizeof r->direccion) < sizeof r->direccion && strnlen(nombre, sizeof r->nombre) < sizeof r->nombre) {
+    std::size_t h = dispersa(direccion);
+    for (std::size_t i = 0; i < 4 && !r; ++i) {
+      respuesta* s = &respuestas[(h + i) % respuestas.size()];
+      if (!s->usada || std::strcmp(s->direccion, direccion) == 0) r = s;
+    }
+    if (!r) r = &respuestas[(h + cedidas++ % 4) % respuestas.size()];
+  }
   if (r && r->usada && std::strcmp(r->direccion, direccion) == 0) {
     if (r->encache >= 0 && r->encache < ndircache) {
       bbsactual = directorio[static_cast<std::size_t>(dircache[static_cast<std::size_t>(r->encache)]->indice)];

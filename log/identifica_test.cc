@@ -137,21 +137,30 @@ TEST(buscabbs, FullCacheAnswersEachNameOnItsOwn) {
   EXPECT_EQ(alfa, bbsactual);
 }
 
+// More addresses than the remembered answers have room for: those that give way are found again.
 TEST(buscabbs, ManyAddressesKeepTheirEntries) {
   entornoprueba e;
   entrada("1:*");
-  char direccion[24], nombre[36];
+  auto direccion = [](int i) {
+    char d[24];
+    if (i < 450)
+      std::snprintf(d, sizeof d, "1:%d/%d", i % 37, i);
+    else  // longer addresses that the cache holds by their beginning
+      std::snprintf(d, sizeof d, "1:%d/%d%d", i % 37, i % 450, i);
+    return std::string(d);
+  };
+  const int total = 5000;
   std::vector<bbsrec*> primera;
-  for (int i = 0; i < 450; ++i) {
-    std::snprintf(direccion, sizeof direccion, "1:%d/%d", i % 37, i);
+  char nombre[36];
+  for (int i = 0; i < total; ++i) {
     std::snprintf(nombre, sizeof nombre, "Nodo %d", i);
-    buscabbs(direccion, nombre);
+    buscabbs(direccion(i).c_str(), nombre);
     primera.push_back(bbsactual);
   }
   for (int vuelta = 0; vuelta < 2; ++vuelta)
-    for (int i = 449; i >= 0; --i) {
-      std::snprintf(direccion, sizeof direccion, "1:%d/%d", i % 37, i);
-      buscabbs(direccion, "Otro");
-      ASSERT_EQ(primera[static_cast<std::size_t>(i)], bbsactual) << direccion;
+    for (int k = 0; k < total; ++k) {
+      int i = vuelta == 0 ? total - 1 - k : (k * 7919) % total;
+      buscabbs(direccion(i).c_str(), "Otro");
+      ASSERT_EQ(primera[static_cast<std::size_t>(i)], bbsactual) << direccion(i);
     }
 }
