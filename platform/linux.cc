@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -206,37 +207,66 @@ void glifocp437(unsigned char c, std::string& destino) {
     cp437autf8(c, destino);
 }
 
-static std::string aplano(const char* texto) {
-  std::string s;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) {
-    if (*p == '\r' || *p == '\a' || *p == '\b') continue;  // a line is a line; no bells in a log
-    cp437autf8(*p, s);
-  }
-  return s;
+// The UTF-8 of the code page 437 bytes from 0x80, worked out once: plain mode converts every line.
+struct utf8alto {
+  char bytes[3];
+  uint8_t n;
+};
+static const std::array<utf8alto, 128>& tablautf8() {
+  static const std::array<utf8alto, 128> tabla = [] {
+    std::array<utf8alto, 128> t{};
+    for (int c = 0x80; c <= 0xFF; ++c) {
+      std::string s;
+      cp437autf8(static_cast<unsigned char>(c), s);
+      utf8alto& u = t[static_cast<std::size_t>(c - 0x80)];
+      u.n = static_cast<uint8_t>(s.size());
+      std::memcpy(u.bytes, s.data(), s.size());
+    }
+    return t;
+  }();
+  return tabla;
 }
 
 void presentadorplano::salida(const char* texto, clasetexto clase) {
   if (clase == clasetexto::adorno) return;
-  std::string s = aplano(texto);
-  if (clase == clasetexto::error) {
-    std::fflush(stdout);
-    std::fputs(s.c_str(), stderr);
-    std::fflush(stderr);
-  } else {
-    std::fputs(s.c_str(), stdout);
+  std::FILE* f = clase == clasetexto::error ? errores : normal;
+  if (clase == clasetexto::error) std::fflush(normal);
+  const auto& altos8 = tablautf8();
+  char trozo[1024];
+  std::size_t n = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) {
+    if (n > sizeof trozo - 3) {
+      std::fwrite(trozo, 1, n, f);
+      n = 0;
+    }
+    unsigned char c = *p;
+    if (c >= 0x80) {
+      const utf8alto& u = altos8[c - 0x80];
+      std::memcpy(trozo + n, u.bytes, 3);
+      n += u.n;
+    } else if (c != '\r' && c != '\a' && c != '\b') {  // a line is a line; no bells in a log
+      trozo[n++] = static_cast<char>(c);
+    }
   }
+  std::fwrite(trozo, 1, n, f);
+  if (clase == clasetexto::error) std::fflush(errores);
 }
 
-void presentadorplano::antesdeerror() { std::fflush(stdout); }
+void presentadorplano::antesdeerror() { std::fflush(normal); }
 
-void presentadorplano::final() { std::fflush(stdout); }
+void presentadorplano::final() { std::fflush(normal); }
 
 presentador* eligepresentador(consolavirtual* con) {
   static presentadorplano plano;
   static presentadorterminal terminal(con, STDOUT_FILENO);
   winsize w{};
-  if (!::isatty(STDOUT_FILENO) || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_col < COLUMNAS || w.ws_row < FILAS)
+  if (!::isatty(STDOUT_FILENO)) {
+    // A pipe or a file takes a call report of millions of lines: in large blocks.
+    static char bloque[64 * 1024];
+    std::setvbuf(stdout, bloque, _IOFBF, sizeof bloque);
     return &plano;
+  }
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_col < COLUMNAS || w.ws_row < FILAS) return &plano;
   terminal.con = con;
   return &terminal;
 }

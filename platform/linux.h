@@ -2,6 +2,7 @@
 // is never there, and the presenters that show the virtual screen on a terminal or as plain lines.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "platform/celdas.h"
@@ -37,6 +38,8 @@ struct multitarealinux : multitarea {  // no multitasker answers on Linux
 // Plain mode: formatted output as UTF-8 lines ("\r\n" becomes "\n"), ordinary text to stdout, error
 // lines to stderr, decoration and cells dropped. For pipes, files, cron and small terminals.
 struct presentadorplano : presentador {
+  std::FILE* normal = stdout;
+  std::FILE* errores = stderr;
   void salida(const char* texto, clasetexto clase) override;
   void antesdeerror() override;
   void final() override;

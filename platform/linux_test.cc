@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/flujo.h"
 #include "platform/testing.h"
@@ -74,6 +75,34 @@ TEST(flujo, ReadsLinesLikeFgets) {
   while (leeflujo(l, sizeof l, f)) leidas.emplace_back(l);
   cierraflujo(f);
   EXPECT_EQ((std::vector<std::string>{"cabec", "era\x1a\n", "ALFA\n", "BETA"}), leidas);
+}
+
+static std::string contenido(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+  return s;
+}
+
+TEST(presentadorplano, LinesInUtf8WithoutCarriageReturnsOrBells) {
+  presentadorplano p;
+  p.normal = std::tmpfile();
+  p.errores = std::tmpfile();
+  std::string largo, largoutf8;  // longer than any piece the text is converted in
+  for (int i = 0; i < 1500; ++i) {
+    largo += (i % 3) ? "\xA4" : "a";
+    largoutf8 += (i % 3) ? "ñ" : "a";
+  }
+  p.salida(" \xDA\xC4\xBF x\r\n", clasetexto::normal);
+  p.salida("\a\bERROR \xB0\r\n", clasetexto::error);
+  p.salida("  Desqview 2.26 instalado  ", clasetexto::adorno);
+  p.salida((largo + "\r\n").c_str(), clasetexto::normal);
+  p.final();
+  EXPECT_EQ(" ┌─┐ x\n" + largoutf8 + "\n", contenido(p.normal));
+  EXPECT_EQ("ERROR ░\n", contenido(p.errores));
+  std::fclose(p.normal);
+  std::fclose(p.errores);
 }
 
 TEST(cp437autf8, BoxLinesShadesAndAccents) {
