@@ -25,12 +25,9 @@ struct textocrudo {
   int primero = 0, nsaltos = 0;    // saltos[primero] to saltos[nsaltos - 1]
 };
 
-// Eight bytes at once: the lowest byte below 0x1B, where every byte that text mode treats apart (CR,
-// NUL, Ctrl-Z) and the line feed fall; 8 when there is none. Higher flags may be false, the lowest is not.
-static int primerbajo(uint64_t v) {
-  uint64_t m = (v - 0x1B1B1B1B1B1B1B1Bull) & ~v & 0x8080808080808080ull;
-  return m ? std::countr_zero(m) / 8 : 8;
-}
+// Flags the bytes of v below 0x1B, where every byte that text mode treats apart (CR, NUL, Ctrl-Z) and
+// the line feed fall: the lowest flag is exact, those above it may be false.
+static uint64_t bajos(uint64_t v) { return (v - 0x1B1B1B1B1B1B1B1Bull) & ~v & 0x8080808080808080ull; }
 
 // Up to n bytes of text: every CR and NUL dropped, nothing from a Ctrl-Z on. Fills n unless the text
 // ends; returns -1 on a read error.
@@ -53,16 +50,31 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
     const char* s = t->datos + t->leidos;
     const char* const fin = t->datos + t->usados;
     while (d < hasta && s < fin) {
-      // Plain text goes over eight bytes at a time, copied before it is looked at.
+      // Plain text goes over sixteen bytes at a time, copied before it is looked at; the common step
+      // does not wait for what the bytes hold.
       if constexpr (std::endian::native == std::endian::little) {
-        if (fin - s >= 8 && hasta - d >= 8) {
-          uint64_t v;
-          std::memcpy(&v, s, 8);
-          std::memcpy(d, &v, 8);
-          int k = primerbajo(v);
+        if (fin - s >= 17 && hasta - d >= 16) {
+          uint64_t a, b;
+          std::memcpy(&a, s, 8);
+          std::memcpy(&b, s + 8, 8);
+          std::memcpy(d, &a, 8);
+          std::memcpy(d + 8, &b, 8);
+          uint64_t ma = bajos(a), mb = bajos(b);
+          if ((ma | mb) == 0) {
+            s += 16;
+            d += 16;
+            continue;
+          }
+          uint64_t m = ma ? ma : mb;  // a select, not a branch: either half is as likely
+          int k = (ma ? 0 : 8) + std::countr_zero(m) / 8;
           s += k;
           d += k;
-          if (k == 8) continue;
+          if (s[0] == '\r' && s[1] == '\n') {  // the usual end of a line, taken in one step
+            t->saltos[t->nsaltos++] = static_cast<uint16_t>(d - f->inicio);
+            *d++ = '\n';
+            s += 2;
+            continue;
+          }
         }
       }
       char c = *s++;
