@@ -28,9 +28,9 @@ TEST(ponderecha, WritesWhatTheStringFormatsWrite) {
   const char* textos[] = {"", "a", "03/03/94", "09:41:37", "123456789", "  5:10", "1:02:03:04", "ALFA BBS DE LA SIERRA NORTE"};
   for (const char* t : textos) {
     SCOPED_TRACE(t);
-    EXPECT_EQ(conprintf("%8s", t), hecho([&](char* p) { return ponderecha(p, t, 8); }));
-    EXPECT_EQ(conprintf("%-20.20s", t), hecho([&](char* p) { return ponizquierdacorta(p, t, 20); }));
-    EXPECT_EQ(conprintf("%6.6s", t), hecho([&](char* p) { return ponderechacorta(p, t, 6); }));
+    EXPECT_EQ(conprintf("%8s", t), hecho([&](char* p) { return ponderecha<8>(p, t); }));
+    EXPECT_EQ(conprintf("%-20.20s", t), hecho([&](char* p) { return ponizquierdacorta<20>(p, t); }));
+    EXPECT_EQ(conprintf("%6.6s", t), hecho([&](char* p) { return ponderechacorta<6>(p, t); }));
   }
 }
 
@@ -39,7 +39,7 @@ TEST(ponlargo, WritesWhatLdWrites) {
                           -2147483648L, LONG_MAX, LONG_MIN};
   for (long v : valores) {
     SCOPED_TRACE(v);
-    EXPECT_EQ(conprintf("%8ld", v), hecho([&](char* p) { return ponlargo(p, v, 8); }));
+    EXPECT_EQ(conprintf("%8ld", v), hecho([&](char* p) { return ponlargo<8>(p, v); }));
   }
 }
 
@@ -55,8 +55,8 @@ TEST(ponimporte, WritesWhatTwoDecimalsWrite) {
                             -std::numeric_limits<double>::infinity()};
   for (double v : valores) {
     SCOPED_TRACE(v);
-    EXPECT_EQ(conprintf("%7.2f", v), hecho([&](char* p) { return ponimporte(p, v, 7); }));
-    EXPECT_EQ(conprintf("%9.2f", v), hecho([&](char* p) { return ponimporte(p, v, 9); }));
+    EXPECT_EQ(conprintf("%7.2f", v), hecho([&](char* p) { return ponimporte<7>(p, v); }));
+    EXPECT_EQ(conprintf("%9.2f", v), hecho([&](char* p) { return ponimporte<9>(p, v); }));
   }
 }
 
@@ -70,7 +70,7 @@ TEST(ponimporte, AgreesWithTwoDecimalsOnEveryKindOfFloat) {
     if (std::isnan(f)) continue;
     float importe = static_cast<float>((azar() % 100000) * 0.01 + (azar() % 40) * 5.64);
     for (double v : {static_cast<double>(f), static_cast<double>(importe)}) {
-      std::string esperado = conprintf("%7.2f", v), obtenido = hecho([&](char* p) { return ponimporte(p, v, 7); });
+      std::string esperado = conprintf("%7.2f", v), obtenido = hecho([&](char* p) { return ponimporte<7>(p, v); });
       if (esperado != obtenido) FAIL() << "value " << v << ": " << esperado << " vs " << obtenido;
     }
   }

@@ -72,29 +72,23 @@ void cabecerainforme() {
 
 // One call line: a blank, then the fields with `hueco` between them, as " %8s %8s %-20.20s %8ld %8ld
 // %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one column
-// further right instead of the cost. Then `fin`. Wider values widen their fields.
+// further right instead of the cost. Then `fin`, NUL included. Wider values widen their fields.
 static char* ponllamada(char* p, const char* hueco, const char* fecha, const char* hora, const char* nombre,
                         long rec, long env, const char* conexion, const float* coste, const char* fin) {
   std::size_t h = std::strlen(hueco);
-  auto separa = [&] {
-    std::memcpy(p, hueco, h);
-    p += h;
+  auto separa = [&](char* q) {
+    std::memcpy(q, hueco, h);
+    return q + h;
   };
   *p++ = ' ';
-  p = ponderecha(p, fecha, 8);
-  separa();
-  p = ponderecha(p, hora, 8);
-  separa();
-  p = ponizquierdacorta(p, nombre, 20);
-  separa();
-  p = ponlargo(p, rec, 8);
-  separa();
-  p = ponlargo(p, env, 8);
-  separa();
-  p = ponderechacorta(p, conexion, 6);
-  separa();
+  p = separa(ponderecha<8>(p, fecha));
+  p = separa(ponderecha<8>(p, hora));
+  p = separa(ponizquierdacorta<20>(p, nombre));
+  p = separa(ponlargo<8>(p, rec));
+  p = separa(ponlargo<8>(p, env));
+  p = separa(ponderechacorta<6>(p, conexion));
   if (coste) {
-    p = ponimporte(p, *coste, 7);
+    p = ponimporte<7>(p, *coste);
   } else {
     std::memcpy(p, " ??????", 7);
     p += 7;
@@ -104,25 +98,43 @@ static char* ponllamada(char* p, const char* hueco, const char* fecha, const cha
   return p + n - 1;
 }
 
+// The screen line from a file line of 78 columns, where every field has its own width: the same
+// fields, one blank between them instead of two.
+static void lineapantalla(char* pantallalinea, const char* ficherolinea) {
+  static constexpr struct {
+    int desde, n;
+  } trozos[] = {{0, 10}, {11, 9}, {21, 21}, {43, 9}, {53, 9}, {63, 7}, {71, 7}};
+  char* p = pantallalinea;
+  for (const auto& t : trozos) {
+    std::memcpy(p, ficherolinea + t.desde, static_cast<std::size_t>(t.n));
+    p += t.n;
+  }
+  std::memcpy(p, "\r\n", 3);
+}
+
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
                   int32_t recibidos, const float* coste) {
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
   // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
   std::size_t cabe = std::strlen(fecha) + std::strlen(hora) + 160;
-  char corto[256];
-  std::vector<char> largo;
-  char* linea = corto;
-  if (cabe > sizeof corto) {
-    largo.resize(cabe);
-    linea = largo.data();
-  }
-  ponllamada(linea, " ", fecha, hora, nombre, rec, env, conexion, coste, "\r\n");
-  pantalla->escribe(linea);
-  char* fin = ponllamada(linea, "  ", fecha, hora, nombre, rec, env, conexion, coste, "\n");
-  std::size_t n = static_cast<std::size_t>(fin - linea);
-  if (fmensaje) escribetexto(fmensaje, linea, n);
-  if (fcostes) escribetexto(fcostes, linea, n);
+  char corto[2][256];
+  std::vector<char> largo[2];
+  char* linea[2] = {corto[0], corto[1]};
+  if (cabe > sizeof corto[0])
+    for (int i = 0; i < 2; ++i) {
+      largo[i].resize(cabe);
+      linea[i] = largo[i].data();
+    }
+  char* fin = ponllamada(linea[0], "  ", fecha, hora, nombre, rec, env, conexion, coste, "\n");
+  std::size_t n = static_cast<std::size_t>(fin - linea[0]);
+  if (n == 79)
+    lineapantalla(linea[1], linea[0]);
+  else
+    ponllamada(linea[1], " ", fecha, hora, nombre, rec, env, conexion, coste, "\r\n");
+  pantalla->escribe(linea[1]);
+  if (fmensaje) escribetexto(fmensaje, linea[0], n);
+  if (fcostes) escribetexto(fcostes, linea[0], n);
   ++lineasinforme;
 }
 
