@@ -1,6 +1,10 @@
 #include "platform/celdas.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 const std::array<celda, COLUMNAS * FILAS>& consolavirtual::celdas() const {
   asienta();
@@ -89,9 +93,25 @@ void consolavirtual::avanzafila() {
   arriba = (arriba + 1) % alto;
 }
 
+// Eight characters of text as eight cells in one attribute: on a little-endian machine the character
+// is the low byte of each.
+static void ponceldas(celda* destino, uint64_t caracteres, uint8_t atributo) {
+  static_assert(sizeof(celda) == 2 && std::is_trivially_copyable_v<celda>);
+  uint64_t fondo = 0x0100010001000100ull * atributo;
+  for (int mitad = 0; mitad < 2; ++mitad) {
+    uint64_t v = (caracteres >> (32 * mitad)) & 0xFFFFFFFFull;
+    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+    v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+    v |= fondo;
+    std::memcpy(static_cast<void*>(destino + 4 * mitad), &v, 8);
+  }
+}
+
 void consolavirtual::escribe(const char* texto, clasetexto clase) {
   if (vista) vista->salida(texto, clase);
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
+  const unsigned char* const fin = p + std::strlen(texto);
+  for (; p < fin; ++p) {
     switch (*p) {
       case '\a':
         ++campanas;
@@ -106,10 +126,19 @@ void consolavirtual::escribe(const char* texto, clasetexto clase) {
         avanzafila();
         break;
       default: {
-        // The rest of the row takes the characters up to the next control code at once.
+        // The rest of the row takes the characters up to the next control code at once, eight at a
+        // time while none of the eight is one.
         celda* c = celdaen(x, y);
-        int cabe = der - x + 1;
+        int cabe = std::min(der - x + 1, static_cast<int>(fin - p));
         int n = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+          uint64_t v;
+          while (n + 8 <= cabe && (std::memcpy(&v, p + n, 8),
+                                   ((v - 0x0E0E0E0E0E0E0E0Eull) & ~v & 0x8080808080808080ull) == 0)) {
+            ponceldas(c + n, v, atributo);
+            n += 8;
+          }
+        }
         for (; n < cabe && p[n] > '\r'; ++n) c[n] = celda{p[n], atributo};
         if (n == 0) {  // a control code that shows as a glyph
           *c = celda{*p, atributo};

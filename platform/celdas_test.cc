@@ -107,3 +107,21 @@ TEST(consolavirtual, ScrolledWindowReadsBackRowByRow) {
   c.borrafinlinea();  // the row of the cursor, after scrolling, ends blank from the cursor on
   EXPECT_EQ("xxxfin" + std::string(71, ' ') + "xxx", c.fila(22));
 }
+
+TEST(consolavirtual, LongTextFillsRowAfterRow) {
+  consolavirtual c;
+  c.ventana(4, 8, 77, 22);
+  c.colortexto(14);
+  c.colorfondo(1);
+  std::string texto;
+  for (int i = 0; i < 150; ++i) texto += i % 37 == 5 ? '\x01' : i % 11 == 3 ? '\xB0' : static_cast<char>('A' + i % 26);
+  c.escribe(texto.c_str());
+  for (int i = 0; i < 150; ++i) {
+    const celda& k = c.en(4 + i % 74, 8 + i / 74);
+    ASSERT_EQ(static_cast<unsigned char>(texto[static_cast<std::size_t>(i)]), k.caracter) << i;
+    ASSERT_EQ(0x1E, k.atributo) << i;
+  }
+  EXPECT_EQ(' ', c.en(6, 10).caracter);
+  EXPECT_EQ(3, c.posx());
+  EXPECT_EQ(3, c.posy());
+}

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -227,6 +229,12 @@ static const std::array<utf8alto, 128>& tablautf8() {
   return tabla;
 }
 
+// Flags the bytes of v that plain mode cannot copy as they are: from 0x80 (code page 437 above ASCII)
+// and below 0x0E (the control codes up to CR). The lowest flag is exact, those above it may be false.
+static uint64_t especiales(uint64_t v) {
+  return (((v - 0x0E0E0E0E0E0E0E0Eull) & ~v) | v) & 0x8080808080808080ull;
+}
+
 void presentadorplano::salida(const char* texto, clasetexto clase) {
   if (clase == clasetexto::adorno) return;
   std::FILE* f = clase == clasetexto::error ? errores : normal;
@@ -234,12 +242,27 @@ void presentadorplano::salida(const char* texto, clasetexto clase) {
   const auto& altos8 = tablautf8();
   char trozo[1024];
   std::size_t n = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) {
-    if (n > sizeof trozo - 3) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
+  const unsigned char* const fin = p + std::strlen(texto);
+  while (p < fin) {
+    if (n > sizeof trozo - 8) {
       std::fwrite(trozo, 1, n, f);
       n = 0;
     }
-    unsigned char c = *p;
+    // Plain ASCII goes over eight bytes at a time.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (fin - p >= 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        std::memcpy(trozo + n, &v, 8);
+        uint64_t m = especiales(v);
+        int k = m ? std::countr_zero(m) / 8 : 8;
+        p += k;
+        n += static_cast<std::size_t>(k);
+        if (k == 8) continue;
+      }
+    }
+    unsigned char c = *p++;
     if (c >= 0x80) {
       const utf8alto& u = altos8[c - 0x80];
       std::memcpy(trozo + n, u.bytes, 3);
