@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   std::vector<std::string> lineas;
   while (char* l = leelinea(f)) {
     std::size_t largo = std::strlen(l);
-    if (largo > TAMLINEAS) std::abort();
+    if (largo > TAMLINEAS || largo != static_cast<std::size_t>(f->largo)) std::abort();
     entregados += largo;
     lineas.emplace_back(l);
   }

@@ -118,12 +118,11 @@ ficherolineas* abrelineas(const char* nombre) {
   return f;
 }
 
-// Ends the line at the line feed p, or at a CR right before it.
-static void terminalinea(char* inicio, char* p) {
-  if (p > inicio && p[-1] == '\r')
-    p[-1] = '\0';
-  else
-    *p = '\0';
+// Ends the line at the line feed p, or at a CR right before it; returns its length.
+static int16_t terminalinea(char* inicio, char* p) {
+  if (p > inicio && p[-1] == '\r') --p;
+  *p = '\0';
+  return static_cast<int16_t>(p - inicio);
 }
 
 // The next line feed of the buffered data, or nullptr when none is left.
@@ -137,7 +136,7 @@ char* leelinea(ficherolineas* f) {
   textocrudo* t = f->crudo;
   char* inicio = f->posicion;
   if (char* p = siguientesalto(f)) {
-    terminalinea(inicio, p);
+    f->largo = terminalinea(inicio, p);
     f->posicion = p + 1;
     return inicio;
   }
@@ -154,6 +153,7 @@ char* leelinea(ficherolineas* f) {
     // The line is longer than the buffer can hold: it is cut here, its remainder is the next line.
     f->posicion = p;
     t->final = p;
+    f->largo = static_cast<int16_t>(p - inicio);
     return inicio;
   }
   t->primero = t->nsaltos = 0;  // the unfinished line holds no line feed
@@ -169,10 +169,11 @@ char* leelinea(ficherolineas* f) {
   t->final = p + n;
   char* q = siguientesalto(f);
   if (q) {
-    terminalinea(inicio, q);
+    f->largo = terminalinea(inicio, q);
     ++q;
   } else {
     q = p + n;
+    f->largo = static_cast<int16_t>(q - inicio);
   }
   f->posicion = q;
   if (q == inicio) return nullptr;

@@ -15,8 +15,9 @@ struct ficherolineas {
   char* posicion;             // the first buffered byte not yet handed out
   char buffer[TAMLINEAS + 1]; // file data, always followed by a NUL that ends the buffered data
   textocrudo* crudo;
+  int16_t largo;              // the length of the line handed out last, so that no caller counts it
 };
 
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
-char* leelinea(ficherolineas* f);               // the next line, or nullptr at the end or on a read error
+char* leelinea(ficherolineas* f);               // the next line (and largo), or nullptr at the end or on an error
 void cierralineas(ficherolineas* f);            // closes the file and frees the handle

@@ -14,7 +14,10 @@ static std::vector<std::string> lineasde(entornoprueba& e, const std::string& co
   ficherolineas* f = abrelineas("F.TXT");
   std::vector<std::string> lineas;
   if (!f) return {"<no abre>"};
-  while (char* l = leelinea(f)) lineas.emplace_back(l);
+  while (char* l = leelinea(f)) {
+    lineas.emplace_back(l);
+    EXPECT_EQ(lineas.back().size(), static_cast<std::size_t>(f->largo));
+  }
   // Once it has said "none", it keeps saying so.
   if (leelinea(f) != nullptr) lineas.emplace_back("<otra vez>");
   cierralineas(f);

@@ -43,6 +43,18 @@ static bool hayen(const char* linea, int n, const char* texto) {
   return true;
 }
 
+// The same for a line of the log in hand, whose length the reader has counted.
+template <std::size_t N>
+static bool hay(const char* linea, int largo, int n, const char (&texto)[N]) {
+  return n + static_cast<int>(N - 1) <= largo && std::memcmp(linea + n, texto, N - 1) == 0;
+}
+
+// The first c of the line from column n, or nullptr.
+static const char* busca(const char* linea, int largo, int n, char c) {
+  if (n >= largo) return nullptr;
+  return static_cast<const char*>(std::memchr(linea + n, c, static_cast<std::size_t>(largo - n)));
+}
+
 // Up to `n` characters from column `desde`, fewer where the line ends; destino holds n + 1.
 static void trozo(const char* linea, int desde, int n, char* destino) {
   const char* p = columna(linea, desde);
@@ -126,12 +138,12 @@ struct llamadarec {
   int32_t enviados, recibidos;
 };
 
-static void leellamada(const char* linea, llamadarec& ll) {
-  const char* p = columna(linea, 20);
+static void leellamada(const char* linea, int largo, llamadarec& ll) {
+  const char* p = largo >= 20 ? linea + 20 : nullptr;
   int n = 0;
   for (; p && n < 35 && p[n] && p[n] != ','; ++n) ll.nombre[n] = p[n];
   ll.nombre[n] = '\0';
-  if (const char* coma = std::strchr(linea, ',')) {
+  if (const char* coma = busca(linea, largo, 0, ',')) {
     const char* d = coma + 1;
     while (*d == ' ') ++d;
     n = 0;
@@ -142,9 +154,9 @@ static void leellamada(const char* linea, llamadarec& ll) {
 
 // The end line: the connect-time token after its first ',' and the number that follows it, which
 // counts as bytes sent. Without a ',' the call has no connect time: it costs its fixed charge.
-static void leefinal(const char* linea, llamadarec& ll) {
+static void leefinal(const char* linea, int largo, llamadarec& ll) {
   ll.conexion[0] = '\0';
-  const char* p = std::strchr(linea, ',');
+  const char* p = busca(linea, largo, 0, ',');
   if (!p) return;
   ++p;
   while (*p == ' ') ++p;
@@ -157,9 +169,9 @@ static void leefinal(const char* linea, llamadarec& ll) {
 }
 
 // A transfer line: the number two characters after the first ';' from column 12.
-static int32_t bytestransferencia(const char* linea) {
-  const char* p = std::strchr(linea + 12, ';');
-  if (!p || p[1] == '\0') return 0;
+static int32_t bytestransferencia(const char* linea, int largo) {
+  const char* p = busca(linea, largo, 12, ';');
+  if (!p || p + 1 >= linea + largo) return 0;
   return leelargo(p + 2);
 }
 
@@ -181,12 +193,18 @@ void procesalog() {
   bool otravez = false;   // the line in hand is handled again from the top
   bool hayfecha = false;  // lines before the first date line have no date and are passed over
   char* linea = nullptr;
+  int largo = 0;  // of the line in hand
+  auto lee = [&] {
+    linea = leelinea(f);
+    largo = linea ? f->largo : 0;
+    return linea;
+  };
   bool fin = false;
 
   if (fechaini[0]) {
     // Nothing before the first date line of the window is looked at.
     for (;;) {
-      linea = leelinea(f);
+      lee();
       if (!linea) {
         fin = true;
         break;
@@ -203,7 +221,7 @@ void procesalog() {
 
   while (!fin) {
     conectado[0] = ultimo[0] = '\0';
-    if (!otravez && !(linea = leelinea(f))) break;
+    if (!otravez && !lee()) break;
     otravez = false;
     if (linea[0] == '-' && linea[1] == '-') {
       dia = diasemana(linea);
@@ -213,24 +231,24 @@ void procesalog() {
       if (fechafin[0] && comparafecha(fecha, fechafin) > 0) break;
       continue;
     }
-    if (linea[0] != '+' || !hayfecha || !hayen(linea, 12, "Call")) continue;
-    leellamada(linea, ll);
+    if (linea[0] != '+' || !hayfecha || !hay(linea, largo, 12, "Call")) continue;
+    leellamada(linea, largo, ll);
     if (filtrobbs[0] && comparabbs(ll.nombre, filtrobbs) != 0) continue;
     ll.enviados = ll.recibidos = 0;
     buscabbs(ll.direccion, ll.nombre);
     if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) continue;
     trozo(linea, 2, 8, ll.hora);
 
-    if (!(linea = leelinea(f))) break;
-    if (linea[0] != '=' || !hayen(linea, 12, "CONN")) {
+    if (!lee()) break;
+    if (linea[0] != '=' || !hay(linea, largo, 12, "CONN")) {
       ll.nombre[0] = '\0';  // the call never connected
-      otravez = hayen(linea, 12, "Call");
+      otravez = hay(linea, largo, 12, "Call");
       continue;
     }
     palabra(linea, conectado, 8, 2);
 
     for (;;) {
-      linea = leelinea(f);
+      lee();
       if (!linea) {  // the log ends inside the connection: the call is dropped
         ll.nombre[0] = ll.conexion[0] = '\0';
         pausa();
@@ -239,7 +257,7 @@ void procesalog() {
       char c = linea[0];
       if (c == '?') {
         palabra(linea, ultimo, 8, 2);
-      } else if (c == '+' && hayen(linea, 12, "Call")) {
+      } else if (c == '+' && hay(linea, largo, 12, "Call")) {
         // The next call begins: this one is priced by its stamps and the new line handled again.
         if (ultimo[0])
           tiempoconexion(ll.conexion, conectado, ultimo);
@@ -248,27 +266,26 @@ void procesalog() {
         entregallamada(ll, fecha, dia);
         otravez = true;
         break;
-      } else if (c == '=' && hayen(linea, 12, "CONN")) {  // a second connect: the call is dropped
+      } else if (c == '=' && hay(linea, largo, 12, "CONN")) {  // a second connect: the call is dropped
         ll.nombre[0] = ll.conexion[0] = '\0';
         pausa();
         break;
-      } else if (c == '*' && (hayen(linea, 12, "S") || hayen(linea, 12, "R"))) {
+      } else if (c == '*' && (hay(linea, largo, 12, "S") || hay(linea, largo, 12, "R"))) {
         bool enviado = linea[12] == 'S';
         direccion = enviado ? 1 : 2;
-        int32_t n = bytestransferencia(linea);
+        int32_t n = bytestransferencia(linea, largo);
         if (enviado)
           ll.enviados = suma32(ll.enviados, n);
         else
           ll.recibidos = suma32(ll.recibidos, n);
-      } else if (c == '%' && hayen(linea, 12, "E")) {
-        const char* p = columna(linea, 22);
-        if (p) p = std::strchr(p, '(');
+      } else if (c == '%' && hay(linea, largo, 12, "E")) {
+        const char* p = busca(linea, largo, 22, '(');
         if (p && direccion == 2)
           ll.recibidos = leelargo(p + 1);
         else if (p)
           ll.enviados = leelargo(p + 1);  // sent also when no transfer line came before
       } else if (c == '$') {
-        leefinal(linea, ll);
+        leefinal(linea, largo, ll);
         entregallamada(ll, fecha, dia);
         pausa();
         ll.nombre[0] = ll.conexion[0] = '\0';
