@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "config/config.h"
 #include "config/directorio.h"
@@ -17,41 +18,96 @@
 std::array<mesrec, 12> meses;
 float costetotal;
 
+// The holidays are read with the configuration, before the first call: whether a date is one of them
+// is worked out once per date of the log, not for every call of the day.
+static struct {
+  bool sabido;
+  fecharec fecha;
+  int16_t nfestivos;
+  bool festivo;
+} ultimofestivo;
+
+// What the bands' times read as, kept with the texts they were read from: a band that changed is read
+// again.
+struct horasbanda {
+  char inicio[sizeof tarifarec::inicio], fin[sizeof tarifarec::fin];
+  bool leida, valida;
+  int16_t hi, mi, hf, mf;
+};
+static std::array<horasbanda, std::tuple_size_v<decltype(bandas)>> horasbandas;
+
 void reiniciacost() {
   meses.fill(mesrec{});
   costetotal = 0.0f;
+  ultimofestivo = {};
+  horasbandas = {};
 }
 
 bool esfestivo() {
-  for (int i = 0; i < nfestivos; ++i) {
+  if (ultimofestivo.sabido && ultimofestivo.nfestivos == nfestivos && ultimofestivo.fecha.dia == fechaactual.dia &&
+      ultimofestivo.fecha.mes == fechaactual.mes && ultimofestivo.fecha.anio == fechaactual.anio)
+    return ultimofestivo.festivo;
+  bool festivo = false;
+  for (int i = 0; i < nfestivos && !festivo; ++i) {
     const festivorec& f = festivos[static_cast<std::size_t>(i)];
-    if (f.dia == fechaactual.dia && f.mes == fechaactual.mes && f.anio == fechaactual.anio) return true;
+    festivo = f.dia == fechaactual.dia && f.mes == fechaactual.mes && f.anio == fechaactual.anio;
   }
-  return false;
+  ultimofestivo = {true, fechaactual, nfestivos, festivo};
+  return festivo;
 }
 
-bool horaenbanda(const char* hora, const char* inicio, const char* fin) {
+// The hour and the minute of a call's time (at most the two characters after its ':'); false without
+// a ':'.
+static bool horallamada(const char* hora, int16_t* hh, int16_t* mm) {
   const char* h = std::strchr(hora, ':');
-  const char* i = std::strchr(inicio, ':');
-  const char* f = std::strchr(fin, ':');
-  if (!h || !i || !f) return false;
-  char dos[3] = {};  // the call's minute: at most the two characters after its ':'
+  if (!h) return false;
+  char dos[3] = {};
   std::strncpy(dos, h + 1, 2);
-  int16_t hh = leeentero(hora), mm = leeentero(dos);
-  int16_t hi = leeentero(inicio), mi = leeentero(i + 1);
-  int16_t hf = leeentero(fin), mf = leeentero(f + 1);
-  if (hh < hi || hh > hf) return false;
-  if (hh == hi && mm < mi) return false;
-  if (hh == hf && mm > mf) return false;
+  *hh = leeentero(hora);
+  *mm = leeentero(dos);
   return true;
 }
 
+// The start and end of a band as hours and minutes; false when either has no ':'.
+static bool leehorasbanda(const char* inicio, const char* fin, horasbanda* b) {
+  const char* i = std::strchr(inicio, ':');
+  const char* f = std::strchr(fin, ':');
+  if (!i || !f) return false;
+  b->hi = leeentero(inicio);
+  b->mi = leeentero(i + 1);
+  b->hf = leeentero(fin);
+  b->mf = leeentero(f + 1);
+  return true;
+}
+
+static bool entrehoras(int16_t hh, int16_t mm, const horasbanda& b) {
+  if (hh < b.hi || hh > b.hf) return false;
+  if (hh == b.hi && mm < b.mi) return false;
+  if (hh == b.hf && mm > b.mf) return false;
+  return true;
+}
+
+bool horaenbanda(const char* hora, const char* inicio, const char* fin) {
+  int16_t hh, mm;
+  horasbanda b;
+  return horallamada(hora, &hh, &mm) && leehorasbanda(inicio, fin, &b) && entrehoras(hh, mm, b);
+}
+
 int eligebanda(int16_t dia, const char* hora, const tiporec* tipo) {
+  int16_t hh, mm;
+  if (!horallamada(hora, &hh, &mm)) return -1;  // a time without ':' is in no band
   for (int i = 0; i < nbandas; ++i) {
     const tarifarec& b = bandas[static_cast<std::size_t>(i)];
     // An unknown weekday (-1) is in no day set; a holiday is only in the sets with FE (bit 7).
     if (dia < 0 || dia > DIAFESTIVO || !((b.dias >> dia) & 1)) continue;
-    if (!horaenbanda(hora, b.inicio, b.fin)) continue;
+    horasbanda& h = horasbandas[static_cast<std::size_t>(i)];
+    if (!h.leida || std::memcmp(h.inicio, b.inicio, sizeof h.inicio) != 0 || std::memcmp(h.fin, b.fin, sizeof h.fin) != 0) {
+      std::memcpy(h.inicio, b.inicio, sizeof h.inicio);
+      std::memcpy(h.fin, b.fin, sizeof h.fin);
+      h.valida = leehorasbanda(b.inicio, b.fin, &h);
+      h.leida = true;
+    }
+    if (!h.valida || !entrehoras(hh, mm, h)) continue;
     int t = indicetarifa(b.tarifa);
     if (t == -1) {
       muestraerror("ERROR en identificador de tarifa\r\n");

@@ -107,6 +107,36 @@ TEST(eligebanda, UnknownIdentifierEndsTheRun) {
   EXPECT_EQ("ERROR en identificador de tarifa\r\n", e.vista.error);
 }
 
+// What the bands and the holidays were found to say is kept between calls: it must follow them.
+TEST(eligebanda, BandChangedBetweenCallsIsReadAgain) {
+  entornoprueba e;
+  tarifasdeprueba();
+  EXPECT_EQ(0, eligebanda(1, "09:00:00", nullptr));
+  copiatexto(bandas[0].inicio, "10:00");
+  EXPECT_EQ(-1, eligebanda(1, "09:00:00", nullptr));
+  copiatexto(bandas[0].inicio, "9");  // no ':': in no band
+  EXPECT_EQ(-1, eligebanda(1, "09:00:00", nullptr));
+  copiatexto(bandas[0].inicio, "09:00");
+  EXPECT_EQ(0, eligebanda(1, "09:00:00", nullptr));
+}
+
+TEST(esfestivo, FollowsTheDateAndTheHolidays) {
+  entornoprueba e;
+  festivos[static_cast<std::size_t>(nfestivos++)] = festivorec{91, 25, 12};
+  struct {
+    uint8_t dia, mes;
+    bool festivo;
+  } fechas[] = {{25, 12, true}, {24, 12, false}, {25, 11, false}, {25, 12, true}, {1, 1, false}};
+  for (const auto& f : fechas) {
+    fechaactual = fecharec{f.dia, f.mes, 91};
+    EXPECT_EQ(f.festivo, esfestivo()) << int(f.dia) << "/" << int(f.mes);
+  }
+  festivos[static_cast<std::size_t>(nfestivos++)] = festivorec{91, 1, 1};  // a holiday added on the day
+  EXPECT_TRUE(esfestivo());
+  fechaactual.anio = 92;
+  EXPECT_FALSE(esfestivo());
+}
+
 static bbsrec* unabbs(entornoprueba& e) {
   fechaactual = fecharec{5, 9, 91};
   return nodominimo(e);
