@@ -1,9 +1,14 @@
 #include "log/lineas.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform.h"
 
@@ -25,9 +30,41 @@ struct textocrudo {
   int primero = 0, nsaltos = 0;    // saltos[primero] to saltos[nsaltos - 1]
 };
 
-// Flags the bytes of v below 0x1B, where every byte that text mode treats apart (CR, NUL, Ctrl-Z) and
-// the line feed fall: the lowest flag is exact, those above it may be false.
-static uint64_t bajos(uint64_t v) { return (v - 0x1B1B1B1B1B1B1B1Bull) & ~v & 0x8080808080808080ull; }
+std::size_t copiallanoportable(char* d, const char* s, std::size_t n) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time; of the flags of the bytes below 0x1B the lowest is exact.
+    for (; i + 8 <= n; i += 8) {
+      uint64_t v;
+      std::memcpy(&v, s + i, 8);
+      std::memcpy(d + i, &v, 8);
+      uint64_t m = (v - 0x1B1B1B1B1B1B1B1Bull) & ~v & 0x8080808080808080ull;
+      if (m) return i + static_cast<std::size_t>(std::countr_zero(m) / 8);
+    }
+  }
+  for (; i < n; ++i) {
+    if (static_cast<unsigned char>(s[i]) < 0x1B) return i;
+    d[i] = s[i];
+  }
+  return n;
+}
+
+#if defined(__SSE2__)
+std::size_t copiallano(char* d, const char* s, std::size_t n) {
+  // Sixteen bytes at a time: a byte is below 0x1B when the smaller of it and 0x1A is itself.
+  const __m128i tope = _mm_set1_epi8(0x1A);
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, tope), v)));
+    if (m) return i + static_cast<std::size_t>(std::countr_zero(m));
+  }
+  return i + copiallanoportable(d + i, s + i, n - i);
+}
+#else
+std::size_t copiallano(char* d, const char* s, std::size_t n) { return copiallanoportable(d, s, n); }
+#endif
 
 // Up to n bytes of text: every CR and NUL dropped, nothing from a Ctrl-Z on. Fills n unless the text
 // ends; returns -1 on a read error.
@@ -50,32 +87,16 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
     const char* s = t->datos + t->leidos;
     const char* const fin = t->datos + t->usados;
     while (d < hasta && s < fin) {
-      // Plain text goes over sixteen bytes at a time, copied before it is looked at; the common step
-      // does not wait for what the bytes hold.
-      if constexpr (std::endian::native == std::endian::little) {
-        if (fin - s >= 17 && hasta - d >= 16) {
-          uint64_t a, b;
-          std::memcpy(&a, s, 8);
-          std::memcpy(&b, s + 8, 8);
-          std::memcpy(d, &a, 8);
-          std::memcpy(d + 8, &b, 8);
-          uint64_t ma = bajos(a), mb = bajos(b);
-          if ((ma | mb) == 0) {
-            s += 16;
-            d += 16;
-            continue;
-          }
-          uint64_t m = ma ? ma : mb;  // a select, not a branch: either half is as likely
-          int k = (ma ? 0 : 8) + std::countr_zero(m) / 8;
-          s += k;
-          d += k;
-          if (s[0] == '\r' && s[1] == '\n') {  // the usual end of a line, taken in one step
-            t->saltos[t->nsaltos++] = static_cast<uint16_t>(d - f->inicio);
-            *d++ = '\n';
-            s += 2;
-            continue;
-          }
-        }
+      std::size_t hay = static_cast<std::size_t>(std::min(fin - s, hasta - d));
+      std::size_t k = copiallano(d, s, hay);
+      s += k;
+      d += k;
+      if (k == hay) continue;
+      if (s[0] == '\r' && fin - s >= 2 && s[1] == '\n') {  // the usual end of a line, taken in one step
+        t->saltos[t->nsaltos++] = static_cast<uint16_t>(d - f->inicio);
+        *d++ = '\n';
+        s += 2;
+        continue;
       }
       char c = *s++;
       if (c == '\x1a') {

@@ -21,3 +21,10 @@ struct ficherolineas {
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
 char* leelinea(ficherolineas* f);               // the next line (and largo), or nullptr at the end or on an error
 void cierralineas(ficherolineas* f);            // closes the file and frees the handle
+
+// The plain copy under the text mode: s to d up to the first byte below 0x1B (where CR, NUL, Ctrl-Z
+// and the line feed fall), at most n bytes; returns how many. It may also copy some of the bytes
+// after them, never beyond d[n - 1]. The portable one is what the other does where the processor
+// has no vector instructions of its own.
+std::size_t copiallano(char* d, const char* s, std::size_t n);
+std::size_t copiallanoportable(char* d, const char* s, std::size_t n);

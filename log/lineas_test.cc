@@ -105,6 +105,25 @@ TEST(leelinea, AnyFileGivesTheLinesOfTheBuffer) {
   }
 }
 
+TEST(copiallano, StopsAtTheFirstByteBelow0x1B) {
+  std::mt19937 azar(7);
+  const unsigned char bajos[] = {0x00, 0x0A, 0x0D, 0x1A, 0x09, 0x01, 0x1B, 0x1F, 0x20, 0x7F, 0x80, 0xFF};
+  for (int vuelta = 0; vuelta < 3000; ++vuelta) {
+    std::string s(azar() % 80, 'x');
+    for (char& c : s) c = azar() % 4 ? static_cast<char>('a' + azar() % 26) : static_cast<char>(0x80 + azar() % 128);
+    if (!s.empty() && azar() % 5) s[azar() % s.size()] = static_cast<char>(bajos[azar() % std::size(bajos)]);
+    std::size_t n = s.empty() ? 0 : azar() % (s.size() + 1);
+    std::size_t esperado = 0;
+    while (esperado < n && static_cast<unsigned char>(s[esperado]) >= 0x1B) ++esperado;
+    for (auto copia : {copiallano, copiallanoportable}) {
+      std::string d(s.size() + 1, '#');
+      ASSERT_EQ(esperado, copia(d.data(), s.data(), n)) << vuelta;
+      ASSERT_EQ(s.substr(0, esperado), d.substr(0, esperado)) << vuelta;
+      ASSERT_EQ(std::string(d.size() - n, '#'), d.substr(n)) << vuelta;  // nothing past n
+    }
+  }
+}
+
 TEST(abrelineas, MissingFileGivesNoneAndLeavesNothingOpen) {
   entornoprueba e;
   EXPECT_EQ(nullptr, abrelineas("NADA.TXT"));
