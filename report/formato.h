@@ -35,6 +35,31 @@ int cifrasnumero(char* destino, bool negativo, uint64_t v, int decimales);
 // false when |valor| is 1e15 or more, or not a number.
 bool centimosde(double valor, uint64_t* centimos);
 
+inline constexpr char paresdecifras[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+inline constexpr uint64_t potenciasdediez[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                                 10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                                 100000000000ull, 1000000000000ull, 10000000000000ull,
+                                                 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                                 100000000000000000ull, 1000000000000000000ull,
+                                                 10000000000000000000ull};
+
+// The digits of v written backwards, two at a time, so that the last ends just before q; returns
+// where the first begins.
+inline char* cifrasatras(char* q, uint64_t v) {
+  while (v >= 100) {
+    std::memcpy(q -= 2, paresdecifras + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10)
+    std::memcpy(q -= 2, paresdecifras + 2 * v, 2);
+  else
+    *--q = static_cast<char>('0' + v);
+  return q;
+}
+
 // "%Ns": right-aligned in ancho, never cut.
 template <int ancho>
 char* ponderecha(char* p, const char* texto) {
@@ -43,7 +68,10 @@ char* ponderecha(char* p, const char* texto) {
 // "%-N.Ns": the first ancho characters, left-aligned in ancho.
 template <int ancho>
 char* ponizquierdacorta(char* p, const char* texto) {
-  return alineatexto<ancho>(p, texto, largotexto(texto, ancho), true);
+  static_assert(ancho > 0 && ancho < static_cast<int>(sizeof blancosformato));
+  std::memcpy(p, blancosformato, ancho);
+  for (int i = 0; i < ancho && texto[i]; ++i) p[i] = texto[i];
+  return p + ancho;
 }
 // "%N.Ns": the first ancho characters, right-aligned in ancho.
 template <int ancho>
@@ -53,18 +81,36 @@ char* ponderechacorta(char* p, const char* texto) {
 // "%Nld": right-aligned in ancho; at most 20 characters when wider.
 template <int ancho>
 char* ponlargo(char* p, long valor) {
-  char t[24];
+  static_assert(ancho > 1 && ancho < 20);
   // The magnitude in unsigned arithmetic: the most negative long has no positive twin.
-  uint64_t v = valor < 0 ? 0 - static_cast<uint64_t>(valor) : static_cast<uint64_t>(valor);
-  return alineatexto<ancho>(p, t, static_cast<std::size_t>(cifrasnumero(t, valor < 0, v, 0)));
+  bool negativo = valor < 0;
+  uint64_t v = negativo ? 0 - static_cast<uint64_t>(valor) : static_cast<uint64_t>(valor);
+  if (v < potenciasdediez[ancho - (negativo ? 1 : 0)]) {  // it fits the width: straight into place
+    std::memcpy(p, blancosformato, ancho);
+    char* q = cifrasatras(p + ancho, v);
+    if (negativo) q[-1] = '-';
+    return p + ancho;
+  }
+  char t[24];
+  return alineatexto<ancho>(p, t, static_cast<std::size_t>(cifrasnumero(t, negativo, v, 0)));
 }
 // "%N.2f": the width or the number's own length, at most 43 characters for the value of a float and
 // 313 for any double.
 char* ponimportelargo(char* p, double valor, int ancho);
 template <int ancho>
 char* ponimporte(char* p, double valor) {
+  static_assert(ancho > 4 && ancho < 20);
   uint64_t centimos;
   if (!centimosde(valor, &centimos)) return ponimportelargo(p, valor, ancho);
+  bool negativo = std::signbit(valor);
+  if (centimos < potenciasdediez[ancho - 1 - (negativo ? 1 : 0)]) {  // digits, point and sign fit
+    std::memcpy(p, blancosformato, ancho);
+    std::memcpy(p + ancho - 2, paresdecifras + 2 * (centimos % 100), 2);
+    p[ancho - 3] = '.';
+    char* q = cifrasatras(p + ancho - 3, centimos / 100);
+    if (negativo) q[-1] = '-';
+    return p + ancho;
+  }
   char t[24];
-  return alineatexto<ancho>(p, t, static_cast<std::size_t>(cifrasnumero(t, std::signbit(valor), centimos, 2)));
+  return alineatexto<ancho>(p, t, static_cast<std::size_t>(cifrasnumero(t, negativo, centimos, 2)));
 }
