@@ -235,18 +235,15 @@ static uint64_t especiales(uint64_t v) {
   return (((v - 0x0E0E0E0E0E0E0E0Eull) & ~v) | v) & 0x8080808080808080ull;
 }
 
-void presentadorplano::salida(const char* texto, clasetexto clase) {
-  if (clase == clasetexto::adorno) return;
-  std::FILE* f = clase == clasetexto::error ? errores : normal;
-  if (clase == clasetexto::error) std::fflush(normal);
+// Converts the text into buffer, which holds n bytes already and room for capacidad; a full buffer
+// goes to f.
+static void convierte(const char* texto, std::FILE* f, char* buffer, std::size_t capacidad, std::size_t& n) {
   const auto& altos8 = tablautf8();
-  char trozo[1024];
-  std::size_t n = 0;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
   const unsigned char* const fin = p + std::strlen(texto);
   while (p < fin) {
-    if (n > sizeof trozo - 8) {
-      std::fwrite(trozo, 1, n, f);
+    if (n > capacidad - 8) {
+      std::fwrite(buffer, 1, n, f);
       n = 0;
     }
     // Plain ASCII goes over eight bytes at a time.
@@ -254,42 +251,73 @@ void presentadorplano::salida(const char* texto, clasetexto clase) {
       if (fin - p >= 8) {
         uint64_t v;
         std::memcpy(&v, p, 8);
-        std::memcpy(trozo + n, &v, 8);
+        std::memcpy(buffer + n, &v, 8);
         uint64_t m = especiales(v);
-        int k = m ? std::countr_zero(m) / 8 : 8;
+        if (m == 0) {
+          p += 8;
+          n += 8;
+          continue;
+        }
+        int k = std::countr_zero(m) / 8;
         p += k;
         n += static_cast<std::size_t>(k);
-        if (k == 8) continue;
       }
     }
     unsigned char c = *p++;
     if (c >= 0x80) {
       const utf8alto& u = altos8[c - 0x80];
-      std::memcpy(trozo + n, u.bytes, 3);
+      std::memcpy(buffer + n, u.bytes, 3);
       n += u.n;
     } else if (c != '\r' && c != '\a' && c != '\b') {  // a line is a line; no bells in a log
-      trozo[n++] = static_cast<char>(c);
+      buffer[n++] = static_cast<char>(c);
     }
   }
-  std::fwrite(trozo, 1, n, f);
-  if (clase == clasetexto::error) std::fflush(errores);
 }
 
-void presentadorplano::antesdeerror() { std::fflush(normal); }
+void presentadorplano::vacia() {
+  std::fwrite(pendiente, 1, npendiente, normal);
+  npendiente = 0;
+}
 
-void presentadorplano::final() { std::fflush(normal); }
+void presentadorplano::salida(const char* texto, clasetexto clase) {
+  if (clase == clasetexto::adorno) return;
+  if (clase == clasetexto::normal) {
+    convierte(texto, normal, pendiente, sizeof pendiente, npendiente);
+    if (inmediato) {
+      vacia();
+      std::fflush(normal);
+    }
+    return;
+  }
+  // An error line comes after everything before it, and at once.
+  vacia();
+  std::fflush(normal);
+  char trozo[1024];
+  std::size_t n = 0;
+  convierte(texto, errores, trozo, sizeof trozo, n);
+  std::fwrite(trozo, 1, n, errores);
+  std::fflush(errores);
+}
+
+void presentadorplano::antesdeerror() {
+  vacia();
+  std::fflush(normal);
+}
+
+void presentadorplano::final() {
+  vacia();
+  std::fflush(normal);
+}
 
 presentador* eligepresentador(consolavirtual* con) {
   static presentadorplano plano;
   static presentadorterminal terminal(con, STDOUT_FILENO);
   winsize w{};
-  if (!::isatty(STDOUT_FILENO)) {
-    // A pipe or a file takes a call report of millions of lines: in large blocks.
-    static char bloque[64 * 1024];
-    std::setvbuf(stdout, bloque, _IOFBF, sizeof bloque);
+  if (!::isatty(STDOUT_FILENO)) return &plano;  // a pipe or a file takes the lines in large blocks
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_col < COLUMNAS || w.ws_row < FILAS) {
+    plano.inmediato = true;  // a person reads the lines as they come
     return &plano;
   }
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_col < COLUMNAS || w.ws_row < FILAS) return &plano;
   terminal.con = con;
   return &terminal;
 }

@@ -40,9 +40,15 @@ struct multitarealinux : multitarea {  // no multitasker answers on Linux
 struct presentadorplano : presentador {
   std::FILE* normal = stdout;
   std::FILE* errores = stderr;
+  bool inmediato = false;  // each output reaches `normal` at once (a terminal), not a block at a time
   void salida(const char* texto, clasetexto clase) override;
   void antesdeerror() override;
   void final() override;
+
+ private:
+  void vacia();
+  char pendiente[64 * 1024];  // ordinary text converted and not yet handed to `normal`
+  std::size_t npendiente = 0;
 };
 
 // Picks the presenter for the program's stdout: the full screen on an interactive terminal of at least

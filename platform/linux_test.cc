@@ -105,6 +105,17 @@ TEST(presentadorplano, LinesInUtf8WithoutCarriageReturnsOrBells) {
   std::fclose(p.errores);
 }
 
+TEST(presentadorplano, ErrorLineComesAfterTheTextBeforeIt) {
+  presentadorplano p;
+  p.normal = p.errores = std::tmpfile();  // as a terminal shows both
+  p.salida("uno\r\n", clasetexto::normal);
+  p.salida("ERROR\r\n", clasetexto::error);
+  p.salida("dos\r\n", clasetexto::normal);
+  p.final();
+  EXPECT_EQ("uno\nERROR\ndos\n", contenido(p.normal));
+  std::fclose(p.normal);
+}
+
 TEST(cp437autf8, BoxLinesShadesAndAccents) {
   std::string s;
   for (unsigned char c : {0xDA, 0xC4, 0xB0, 0xA4, 0x41}) cp437autf8(c, s);
