@@ -14,7 +14,7 @@ bbsrec* bbsactual;
 // matched stays the first that matches for good: entries are only ever appended, never changed. Any
 // other answer (none, or a pattern or name whose address found no room in the cache) holds while the
 // cache and the directory keep their counts, which only grow during the pass, and only for the name it
-// was found with. An address has four slots to be in, the one of its hash and the three after it; when
+// was found with, in any letter case. An address has four slots to be in, the one of its hash and the three after it; when
 // all four hold other addresses, one of them gives way.
 struct respuesta {
   bool usada;
@@ -115,33 +115,45 @@ static int buscaentabla(const char* direccion, const char* nombre, int* encache)
   return -1;
 }
 
-static uint32_t dispersa(const char* texto) {
+// The hash of an address, and its length.
+static uint32_t dispersa(const char* texto, std::size_t* largo) {
   uint32_t h = 2166136261u;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) h = (h ^ *p) * 16777619u;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
+  for (; *p; ++p) h = (h ^ *p) * 16777619u;
+  *largo = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(texto));
   return h;
 }
 
 void buscabbs(const char* direccion, const char* nombre) {
   bbsactual = nullptr;
-  respuesta* r = nullptr;
-  if (strnlen(direccion, sizeof r->direccion) < sizeof r->direccion && strnlen(nombre, sizeof r->nombre) < sizeof r->nombre) {
-    std::size_t h = dispersa(direccion);
+  respuesta* r = nullptr;  // the slot of the address, or the one it is to take
+  bool hallada = false;
+  std::size_t largo;
+  std::size_t h = dispersa(direccion, &largo);
+  if (largo < sizeof r->direccion) {
     for (std::size_t i = 0; i < 4 && !r; ++i) {
       respuesta* s = &respuestas[(h + i) % respuestas.size()];
-      if (!s->usada || std::strcmp(s->direccion, direccion) == 0) r = s;
+      if (!s->usada) {
+        r = s;
+      } else if (std::memcmp(s->direccion, direccion, largo + 1) == 0) {
+        r = s;
+        hallada = true;
+      }
     }
     if (!r) r = &respuestas[(h + cedidas++ % 4) % respuestas.size()];
   }
-  if (r && r->usada && std::strcmp(r->direccion, direccion) == 0) {
+  if (hallada) {
     if (r->encache >= 0 && r->encache < ndircache) {
       bbsactual = directorio[static_cast<std::size_t>(dircache[static_cast<std::size_t>(r->encache)]->indice)];
       return;
     }
-    if (r->encache < 0 && r->ncache == ndircache && r->ndir == nbbs && std::strcmp(r->nombre, nombre) == 0) {
+    // A name in other letter case finds what the name pass found for it.
+    if (r->encache < 0 && r->ncache == ndircache && r->ndir == nbbs && comparabbs(r->nombre, nombre) == 0) {
       if (r->indice >= 0) bbsactual = directorio[static_cast<std::size_t>(r->indice)];
       return;
     }
   }
+  if (r && strnlen(nombre, sizeof r->nombre) == sizeof r->nombre) r = nullptr;  // a name it cannot hold
   int16_t ncache = ndircache, ndir = nbbs;
   int encache;
   int indice = buscaentabla(direccion, nombre, &encache);

@@ -135,6 +135,12 @@ TEST(buscabbs, FullCacheAnswersEachNameOnItsOwn) {
   EXPECT_EQ(nullptr, bbsactual);
   buscabbs("1:1/1", "Alfa");
   EXPECT_EQ(alfa, bbsactual);
+  buscabbs("1:1/1", "BETA");  // names in any letter case
+  EXPECT_EQ(beta, bbsactual);
+  buscabbs("1:1/1", "gamma");
+  EXPECT_EQ(nullptr, bbsactual);
+  buscabbs("1:1/1", "Alfa2");
+  EXPECT_EQ(nullptr, bbsactual);
 }
 
 // More addresses than the remembered answers have room for: those that give way are found again.
