@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize fuzz clean
+.PHONY: all deps build run test test-sanitize fuzz bench clean
 
 all: build
 
@@ -31,5 +31,10 @@ test-sanitize: deps
 fuzz: deps
 	@bash scripts/fuzz.sh
 
+# Figures only, never a failure; the largest log size is MAX (1M, 10M, 100M, 1G).
+MAX ?= 1G
+bench: deps
+	@bash bench/bench.sh --max $(MAX)
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-bench

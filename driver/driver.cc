@@ -8,6 +8,8 @@
 #include "config/config.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "report/informe.h"
+#include "report/listabbs.h"
 #include "screen/multitasker.h"
 
 static uint8_t cursorinicio, cursorfin;
@@ -72,5 +74,9 @@ int nivaro(int argc, char** argv) {
   (void)argv;
   if (dvversion() != 0) dvpresente = 1;
   leeconfig();
+
+  totalesinforme();
+
+  listabbs();
   return 1;
 }

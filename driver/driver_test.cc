@@ -30,6 +30,8 @@ TEST(nivaro, CompleteRunReturnsOneAndRestoresTheScreen) {
   int codigo = 0;
   EXPECT_EQ(-1, e.codigosalida([&] { codigo = nivaro(1, argumentos); }));
   EXPECT_EQ(1, codigo);
+  // No call in the log: the call report still closes with its totals on the screen.
+  EXPECT_NE(std::string::npos, e.vista.normal.find("Total factura.:      0.00\r\n"));
   EXPECT_EQ(1, e.con.izq);
   EXPECT_EQ(80, e.con.der);
   EXPECT_EQ(0x07, e.con.atributoactual());

@@ -11,8 +11,12 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
+#include "cost/cost.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
+#include "report/informe.h"
+#include "report/listabbs.h"
+#include "report/mensaje.h"
 #include "screen/multitasker.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
@@ -168,5 +172,9 @@ void reiniciatodo() {
   reiniciaconfig();
   reiniciadirectorio();
   reiniciacmdline();
+  reiniciacost();
+  reiniciainforme();
+  reiniciamensaje();
+  reinicialistabbs();
   dvpresente = 0;
 }

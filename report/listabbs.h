@@ -8,6 +8,8 @@ extern flujo* fdatos;  // the work file while the log is read
 
 void anotabbs(const char* nombre);  // one call to an unlisted BBS; may end the program
 void listabbs();                    // the list appended to COSTES, then the work file deleted
-void agregabbs(char* linea);        // one name read back; kept once
+// One name read back, cut at "#" and stripped; kept once. Names beyond the 500 entries of the
+// directory are kept after it, so that all are listed.
+void agregabbs(char* linea);
 
 void reinicialistabbs();

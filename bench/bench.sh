@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# `make bench`: how long nivaro takes on mailer logs of 1 MiB up to the largest size asked for, side
+# by side with what merely reading the same file costs (wc -l, cat) and with the awk script a user
+# would otherwise write, plus nivaro's peak memory and, at 100 MiB, the full-screen mode in an 80x25
+# tmux pane. It prints figures and fails nothing: only a failing build gives a non-zero exit.
+#
+#   bench/bench.sh [--max SIZE] [--seed N] [--dir FOLDER] [--reps N]
+#
+# SIZE takes K, M or G (powers of 1024); the sizes are 1M, 10M, 100M and 1G up to it, and SIZE
+# itself. Logs are generated once into FOLDER (default /tmp/nivaro-bench) and reused while the seed,
+# the size and the generator's source stay the same. Each command runs --reps times (default 3; once
+# for logs above 100 MiB) and the best run counts.
+set -u
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+max=1G
+semilla=1
+dir=/tmp/nivaro-bench
+reps=3
+while [ $# -gt 0 ]; do
+  case $1 in
+    --max) max=$2; shift 2 ;;
+    --seed) semilla=$2; shift 2 ;;
+    --dir) dir=$2; shift 2 ;;
+    --reps) reps=$2; shift 2 ;;
+    *) echo "bench: unknown argument $1" >&2; shift ;;
+  esac
+done
+
+bytes() {  # 10M -> 10485760
+  local n=${1%[KkMmGg]} u=${1#"${1%[KkMmGg]}"}
+  case $u in
+    K|k) echo $((n * 1024)) ;;
+    M|m) echo $((n * 1024 * 1024)) ;;
+    G|g) echo $((n * 1024 * 1024 * 1024)) ;;
+    *) echo "$n" ;;
+  esac
+}
+if ! [[ $max =~ ^[0-9]+[KkMmGg]?$ ]]; then
+  echo "bench: --max wants a size such as 100M or 1G, not '$max'" >&2
+  exit 0
+fi
+max=${max^^}
+maxb=$(bytes "$max")
+
+# ---- Build, optimised, in a folder of its own --------------------------------------------------------
+build=$top/build-bench
+echo "bench: building nivaro and generalog (Release) in $build"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null || exit 1
+cmake --build "$build" --target nivaro generalog >/dev/null || exit 1
+nivaro=$build/nivaro
+generalog=$build/generalog
+
+if [ ! -x /usr/bin/time ] && [ "$(id -u)" = 0 ]; then
+  echo "bench: installing time (for the peak memory)" >&2
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null
+fi
+[ -x /usr/bin/time ] || echo "bench: /usr/bin/time missing; peak memory not measured" >&2
+
+# ---- The awk script of the comparison ---------------------------------------------------------------
+mkdir -p "$dir" || exit 0
+awkscript=$dir/pasos.awk
+cat >"$awkscript" <<'AWK'
+# Per called BBS: calls, bytes sent and received, and metering steps of one minute.
+substr($0, 1, 1) == "+" && substr($0, 13, 4) == "Call" {
+  nombre = substr($0, 21); sub(/,.*/, "", nombre); dentro = 1; bytes = 0; next
+}
+!dentro { next }
+/^\*/ {
+  i = index($0, ";")
+  if (i) { c = substr($0, 13, 1); if (c == "S" || c == "R") bytes += substr($0, i + 2) + 0 }
+  next
+}
+/^\$/ {
+  split(substr($0, index($0, ",") + 1), t, /[: ,]+/)
+  llamadas[nombre]++; total[nombre] += bytes; pasos[nombre] += int((t[2] * 60 + t[3] + 59) / 60)
+  dentro = 0
+}
+END { for (b in llamadas) printf "%-35s %6d %12d %8d\n", b, llamadas[b], total[b], pasos[b] }
+AWK
+awkname=$( (awk -W version 2>/dev/null || awk --version 2>/dev/null) | head -1 | cut -c1-40)
+
+# ---- Measuring -------------------------------------------------------------------------------------
+# mide COMMAND...: runs the command in the folder $carpeta, stdout to /dev/null, $vueltas times, each
+# after the untimed command $antes (when set); sets seg (wall microseconds of the best run), and kb
+# (peak resident kilobytes) and rc (exit code) of that run.
+mide() {
+  local tf=$dir/time.txt i t0 t1 s r
+  seg=; kb=; rc=
+  for ((i = 0; i < vueltas; i++)); do
+    [ -n "$antes" ] && $antes
+    rm -f "$tf"
+    t0=$(date +%s%N)
+    if [ -x /usr/bin/time ]; then
+      (cd "$carpeta" && exec /usr/bin/time -v -o "$tf" "$@" >/dev/null 2>>"$dir/stderr.txt")
+    else
+      (cd "$carpeta" && exec "$@" >/dev/null 2>>"$dir/stderr.txt")
+    fi
+    r=$?
+    t1=$(date +%s%N)
+    s=$(((t1 - t0) / 1000))
+    if [ -z "$seg" ] || [ "$s" -lt "$seg" ]; then
+      seg=$s
+      rc=$r
+      kb=$([ -f "$tf" ] && sed -n 's/.*Maximum resident set size (kbytes): //p' "$tf")
+    fi
+  done
+}
+segundos() { awk -v u="$1" 'BEGIN { printf "%.3f", u / 1e6 }'; }
+cociente() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+
+# A fresh folder for each run of nivaro on the log of $datos: its configuration, the log through a link, a netmail
+# folder and nothing else, so that earlier reports and messages do not pile up.
+preparaejecucion() {
+  rm -rf "$dir/run"
+  mkdir -p "$dir/run/MAIL"
+  cp "$datos/NIVARO.CFG" "$dir/run/"
+  ln -s "$datos/FD.LOG" "$dir/run/FD.LOG"
+}
+
+fuente=$(sha256sum "$top/bench/generalog.cc" | cut -c1-16)
+tamanos=()
+for t in 1M 10M 100M 1G; do
+  [ "$(bytes $t)" -lt "$maxb" ] && tamanos+=("$t")
+done
+tamanos+=("$max")
+
+libre() { df -B1 --output=avail "$dir" | tail -1 | tr -d ' '; }
+
+echo "bench: seed $semilla, logs in $dir, best of $reps runs (1 above 100M); awk is $awkname"
+echo "bench: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores, $(uname -sr)"
+: >"$dir/stderr.txt"
+filas=()
+plano100=
+incompleto=
+for t in "${tamanos[@]}"; do
+  b=$(bytes "$t")
+  datos=$dir/s$semilla-$t
+  marca="$semilla $t $fuente"
+  # Room for the log when it is still to be written, and for the reports of the run (a line of the
+  # call report per call, twice with the stored message: about a third of the log).
+  necesita=$((b / 2 + 64 * 1024 * 1024))
+  if [ "$(head -1 "$datos/hecho" 2>/dev/null)" != "$marca" ]; then
+    necesita=$((necesita + b))
+    if [ "$(libre)" -lt "$necesita" ]; then
+      echo "bench: $t skipped: it needs $((necesita / 1048576)) MiB of free disk in $dir, $(( $(libre) / 1048576 )) MiB are free"
+      continue
+    fi
+    rm -rf "$datos" && mkdir -p "$datos"
+    echo "bench: generating the $t log in $datos"
+    g0=$(date +%s%N)
+    if ! resumen=$("$generalog" -s "$semilla" -c "$datos/NIVARO.CFG" "$t" "$datos/FD.LOG"); then
+      echo "bench: $t skipped: the generator failed"
+      rm -rf "$datos"
+      continue
+    fi
+    g1=$(date +%s%N)
+    printf '%s\n%s\n' "$marca" "$resumen" >"$datos/hecho"
+    echo "bench:   $(segundos $(( (g1 - g0) / 1000 ))) s; ${resumen#*: }"
+  elif [ "$(libre)" -lt "$necesita" ]; then
+    echo "bench: $t skipped: its reports need $((necesita / 1048576)) MiB of free disk in $dir"
+    continue
+  fi
+  log=$datos/FD.LOG
+  vueltas=$reps
+  [ "$b" -gt $((100 * 1024 * 1024)) ] && vueltas=1
+  cat "$log" >/dev/null  # every command finds the file in the page cache
+
+  antes= carpeta=$dir
+  mide wc -l "$log"; wc=$seg
+  mide cat "$log"; gato=$seg
+  mide awk -f "$awkscript" "$log"; ak=$seg
+  antes=preparaejecucion carpeta=$dir/run
+  mide "$nivaro"; nv=$seg nkb=$kb nrc=$rc
+  if [ ! -f "$dir/run/COSTES.TXT" ]; then
+    nrc="$nrc*"
+    incompleto=1
+  fi
+  rm -rf "$dir/run"
+  [ "$t" = 100M ] && plano100=$nv
+  mib=$(awk -v b="$b" -v u="$nv" 'BEGIN { printf "%.1f", (b / 1048576) / (u / 1e6) }')
+  rss=$([ -n "$nkb" ] && awk -v k="$nkb" 'BEGIN { printf "%.1f", k / 1024 }' || echo "?")
+  fila=$(printf '%-5s %9s %9s %9s %9s %9s %9s %8s %8s %4s' "$t" "$(segundos "$nv")" "$(segundos "$wc")" \
+    "$(segundos "$gato")" "$(segundos "$ak")" "$(cociente "$nv" "$wc")" "$(cociente "$ak" "$nv")" "$mib" "$rss" "$nrc")
+  filas+=("$fila")
+  echo "bench:   $fila"
+done
+
+echo
+echo "Whole-process wall time in seconds, stdout to /dev/null; log sizes in MiB (2^20 bytes)."
+printf '%-5s %9s %9s %9s %9s %9s %9s %8s %8s %4s\n' size nivaro "wc -l" cat awk nivaro/wc awk/nivaro "MiB/s" "RSS MiB" exit
+for f in "${filas[@]}"; do echo "$f"; done
+if [ -n "$incompleto" ]; then
+  echo "* nivaro wrote no call report: these are not the figures of a whole run."
+fi
+if [ -n "$(sort -u "$dir/stderr.txt" | head -3)" ]; then
+  echo "stderr of the runs (first lines):"
+  sort -u "$dir/stderr.txt" | head -3 | sed 's/^/  /'
+fi
+
+# ---- Full-screen mode: the 100 MiB log in an 80x25 tmux pane -----------------------------------------
+echo
+if [ -z "$plano100" ]; then
+  echo "Full-screen mode: not measured (no 100M figure in this run)."
+elif ! command -v tmux >/dev/null; then
+  echo "Full-screen mode: not measured (tmux is missing)."
+else
+  datos=$dir/s$semilla-100M
+  sock=nivaro-bench-$$
+  tf=$dir/tmux-tiempo.txt
+  pantalla=; prc=
+  for ((v = 0; v < reps; v++)); do
+    preparaejecucion
+    rm -f "$tf" "$dir/time.txt"
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s bench \
+      "cd '$dir/run' && t0=\$(date +%s%N) && /usr/bin/time -v -o '$dir/time.txt' '$nivaro'; r=\$?; t1=\$(date +%s%N); echo \$(( (t1 - t0) / 1000 )) \$r >'$tf'; tmux -L '$sock' wait-for -S fin"
+    # The pane may be gone before the wait begins; the figure file tells whether it ran.
+    timeout 1800 tmux -L "$sock" wait-for fin 2>/dev/null
+    tmux -L "$sock" kill-server 2>/dev/null
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"  # a server that ended by itself leaves it
+    [ -s "$tf" ] || break
+    read -r s r <"$tf"
+    if [ -z "$pantalla" ] || [ "$s" -lt "$pantalla" ]; then pantalla=$s prc=$r; fi
+  done
+  rm -rf "$dir/run"
+  if [ -n "$pantalla" ]; then
+    echo "Full-screen mode, 100M log in an 80x25 tmux pane: $(segundos "$pantalla") s (exit $prc);" \
+      "plain mode $(segundos "$plano100") s; full screen / plain = $(cociente "$pantalla" "$plano100")"
+  else
+    echo "Full-screen mode: the run in tmux left no figure."
+  fi
+fi
+exit 0

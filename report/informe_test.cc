@@ -1,0 +1,217 @@
+#include "report/informe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "cost/cost.h"
+#include "platform/flujo.h"
+#include "platform/testing.h"
+#include "report/mensaje.h"
+
+static std::string lineas(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& l : v) s += l + "\r\n";
+  return s;
+}
+
+static const std::vector<std::string> banner = {
+    "                \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
+    "                \xB3       Informe generado por NIVARO v1.2B3     \xB3",
+    "                \xB3                                              \xB3",
+    "                \xB3  Control del coste de las llamadas del nodo  \xB3",
+    "                \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
+    "",
+};
+
+static const std::vector<std::string> columnas = {
+    " Fecha     Hora      BBS                   B. Rec.   B. Env.   Tiempo  Importe",
+    " --------  --------  --------------------  --------  --------  ------  -------",
+};
+
+static const std::vector<std::string> dosllamadas = {
+    " 03/03/94  09:41:37  ALFA BBS                  2000      1000    5:10    12.50",
+    " 04/03/94  22:05:00  GAMMA                       40       300    0:45   ??????",
+};
+
+static const std::vector<std::string> totales = {
+    " -----------------------------------------------------------------------------",
+    "                                                     Total.........:     12.50",
+    "                                                     16% IVA.......:      2.00",
+    "                                                     Total factura.:     14.50",
+};
+
+static std::vector<std::string> junta(std::initializer_list<std::vector<std::string>> partes) {
+  std::vector<std::string> v;
+  for (const auto& p : partes) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
+static void preparainforme() {
+  copiatexto(COSTES, "COSTES.TXT");
+  copiatexto(NETMAIL, "NET\\");
+  copiatexto(DIRECCI, "2:341/20");
+  IMPUESTO = 16;
+  TEXTO = 7;
+  FONDO = 0;
+  REALZADO = 15;
+  REALZADOF = 1;
+}
+
+// Two calls as the pricing hands them over, the second to an unlisted BBS, then the totals.
+static void dosllamadasytotales() {
+  float coste = 12.5f;
+  lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste);
+  costetotal = 12.5f;
+  lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr);
+  totalesinforme();
+}
+
+TEST(lineainforme, FileAndMessageDifferOnlyInTheEmptyLinesAfterTheDates) {
+  const std::string desde = "                Llamadas hechas desde: 01/03/94";
+  const std::string hasta = "                                hasta: 31/03/94";
+  struct {
+    const char* caso;
+    const char *inicio, *fin;
+    std::vector<std::string> fichero, mensaje;  // the lines between the banner and the columns
+  } casos[] = {
+      {"both dates", "01/03/94", "31/03/94", {desde, hasta, "", ""}, {desde, hasta, ""}},
+      {"end date only", "", "31/03/94", {hasta, ""}, {hasta}},
+      {"start date only", "01/03/94", "", {desde, ""}, {desde, ""}},
+      {"no date", "", "", {}, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    preparainforme();
+    copiatexto(fechaini, c.inicio);
+    copiatexto(fechafin, c.fin);
+    EXPECT_EQ(-1, e.codigosalida(dosllamadasytotales));
+    EXPECT_EQ(lineas(junta({banner, c.fichero, columnas, dosllamadas, totales})), e.fs.ficheros["COSTES.TXT"]);
+    std::string m = e.fs.ficheros["NET\\1.msg"];
+    ASSERT_GE(m.size(), 190u);
+    EXPECT_EQ(lineas(junta({banner, c.mensaje, columnas, dosllamadas, totales})), m.substr(190));
+  }
+}
+
+TEST(lineainforme, ScreenGetsNarrowColumnsInTheReportColours) {
+  entornoprueba e;
+  preparainforme();
+  dosllamadasytotales();
+  EXPECT_EQ(lineas({
+                " Fecha    Hora     BBS                  B. Rec.  B. Env.  Tiempo Importe",
+                " -------- -------- -------------------- -------- -------- ------ -------",
+                " 03/03/94 09:41:37 ALFA BBS                 2000     1000   5:10   12.50",
+                " 04/03/94 22:05:00 GAMMA                      40      300   0:45  ??????",
+                " -----------------------------------------------------------------------",
+                "                                               Total.........:     12.50",
+                "                                               16% IVA.......:      2.00",
+                "                                               Total factura.:     14.50",
+            }),
+            e.vista.normal);
+  EXPECT_EQ(0x1F, e.con.en(2, 1).atributo);  // REALZADO on REALZADOF
+  EXPECT_EQ(0x07, e.con.en(2, 3).atributo);  // TEXTO on FONDO
+  EXPECT_EQ(0x1F, e.con.en(60, 8).atributo);
+  EXPECT_EQ(0x07, e.con.atributoactual());
+}
+
+TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
+  struct {
+    const char *nombre, *conexion;
+    int32_t enviados, recibidos;
+    float coste;
+    const char* linea;
+  } casos[] = {
+      {"UNA BBS DE NOMBRE LARGO", "1234567", 1, 2, 0.5f,
+       " 01/01/94  00:00:00  UNA BBS DE NOMBRE LA         2         1  123456     0.50"},
+      {"X", "1:00", 123456789, 1234567890, 10000.0f,
+       " 01/01/94  00:00:00  X                     1234567890  123456789    1:00  10000.00"},
+      {"Y", "", 0, 0, 0.004f, " 01/01/94  00:00:00  Y                            0         0             0.00"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    entornoprueba e;
+    copiatexto(COSTES, "C.TXT");
+    lineainforme("01/01/94", "00:00:00", c.nombre, c.conexion, c.enviados, c.recibidos, &c.coste);
+    totalesinforme();
+    std::string f = e.fs.ficheros["C.TXT"];
+    std::size_t desde = f.find("-------\r\n") + 9;
+    EXPECT_EQ(std::string(c.linea) + "\r\n", f.substr(desde, f.find("\r\n", desde) + 2 - desde));
+  }
+}
+
+TEST(totalesinforme, TaxLinesWithTheRateInTwoDigits) {
+  struct {
+    float total;
+    int16_t impuesto;
+    const char *iva, *factura;
+  } casos[] = {
+      {1000.0f, 12, "12% IVA.......:    120.00", "Total factura.:   1120.00"},
+      {1000.0f, 0, "00% IVA.......:      0.00", "Total factura.:   1000.00"},
+      {50.0f, 6, "06% IVA.......:      3.00", "Total factura.:     53.00"},
+      {0.1f, 16, "16% IVA.......:      0.02", "Total factura.:      0.12"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.iva);
+    entornoprueba e;
+    copiatexto(COSTES, "C.TXT");
+    IMPUESTO = c.impuesto;
+    float coste = c.total;
+    lineainforme("01/01/94", "00:00:00", "A", "1:00", 0, 0, &coste);
+    costetotal = c.total;
+    totalesinforme();
+    std::string f = e.fs.ficheros["C.TXT"];
+    std::string blancos(53, ' ');
+    EXPECT_NE(std::string::npos, f.find("\r\n" + blancos + c.iva + "\r\n" + blancos + c.factura + "\r\n"));
+    EXPECT_NE(std::string::npos, e.vista.normal.find(std::string(47, ' ') + c.factura + "\r\n"));
+  }
+}
+
+TEST(totalesinforme, RunWithoutCallsShowsOnlyTheScreenTotals) {
+  entornoprueba e;
+  preparainforme();
+  totalesinforme();
+  EXPECT_EQ(lineas({
+                " -----------------------------------------------------------------------",
+                "                                               Total.........:      0.00",
+                "                                               16% IVA.......:      0.00",
+                "                                               Total factura.:      0.00",
+            }),
+            e.vista.normal);
+  EXPECT_TRUE(e.fs.abiertos.empty());  // no COSTES file created or emptied, no message
+}
+
+TEST(totalesinforme, FailedWriteEndsTheRun) {
+  struct {
+    const char* lleno;
+    const char* error;
+  } casos[] = {
+      {"COSTES.TXT", "ERROR: Imposible escribir fichero COSTES.TXT\r\n"},
+      {"NET\\1.msg", "ERROR: Imposible escribir fichero NET\\1.msg\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.lleno);
+    entornoprueba e;
+    preparainforme();
+    e.fs.nograba.insert(c.lleno);
+    EXPECT_EQ(1, e.codigosalida(dosllamadasytotales));
+    EXPECT_EQ(c.error, e.vista.error);
+  }
+}
+
+TEST(cabecerainforme, UncreatableCostsFileEndsTheRunAfterTheMessageHeader) {
+  entornoprueba e;
+  preparainforme();
+  e.fs.noabre.insert("COSTES.TXT");
+  e.fs.alsalir(cierraflujos);  // as the program's end does
+  EXPECT_EQ(1, e.codigosalida(dosllamadasytotales));
+  EXPECT_EQ("ERROR: Imposible generar fichero de costes (COSTES.TXT)\n", e.vista.error);
+  std::string m = e.fs.ficheros["NET\\1.msg"];
+  ASSERT_GE(m.size(), 190u);
+  EXPECT_EQ(lineas(junta({banner, columnas})), m.substr(190));
+}

@@ -1,0 +1,119 @@
+#include "report/listabbs.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "config/config.h"
+#include "config/directorio.h"
+#include "driver/driver.h"
+#include "platform/flujo.h"
+#include "platform/platform.h"
+#include "report/informe.h"
+
+flujo* fdatos;
+
+// What the first line says after "Fichero de datos de NIVARO."; the whole line stays within 98 bytes.
+static const char creditodatos[] = " Nombres de BBS que faltan en la configuracion.";
+static_assert(27 + sizeof creditodatos - 1 + 2 <= 98, "the first line of the work file holds 98 bytes");
+
+// The directory holds 500 names; the rest of a longer list waits here, in the same order, so that
+// every name is listed.
+static std::vector<std::string> restobbs;
+// Every name kept since the directory was emptied: a work file of many calls is read in one pass.
+static std::unordered_set<std::string> vistos;
+
+static const char raya[] = "        -----------------------------------------------------------------\n";
+
+void anotabbs(const char* nombre) {
+  if (!fdatos) {
+    fdatos = abreflujo("NIVARO.DAT", "wb");
+    if (!fdatos) {
+      muestraerror("ERROR: Imposible crear fichero de datos.\r\n");
+      muestraerror("       Comprobar que el numero de FILES es suficientemente alto en el CONFIG.SYS\r\n");
+      sistema->termina(1);
+    }
+    imprimeflujo(fdatos, "Fichero de datos de NIVARO.%s%c\n", creditodatos, 0x1A);
+  }
+  imprimeflujo(fdatos, "%s\n", nombre);
+}
+
+void agregabbs(char* linea) {
+  if (char* p = std::strchr(linea, '\n')) *p = '\0';
+  if (char* p = std::strchr(linea, '#')) *p = '\0';
+  quitader(linea);
+  quitaizq(linea);
+  char nombre[sizeof bbsrec::nombre];
+  copiatexto(nombre, linea);  // as the entry will hold it, so that a long name is kept once
+  if (!vistos.insert(nombre).second) return;
+  if (static_cast<std::size_t>(nbbs) < directorio.size()) {
+    bbsrec* b = new (std::nothrow) bbsrec{};
+    if (!b) {
+      muestraerror("ERROR en NIVARO.CFG: Memoria insuficiente leyendo BBS\r\n%s\r\n", linea);
+      sistema->termina(1);
+    }
+    copiatexto(b->nombre, nombre);
+    directorio[static_cast<std::size_t>(nbbs)] = b;
+    ++nbbs;
+  } else {
+    restobbs.emplace_back(nombre);
+  }
+}
+
+// Empties the directory and the names gathered beyond it.
+static void vaciadirectorio() {
+  for (int i = 0; i < nbbs; ++i) {
+    delete directorio[static_cast<std::size_t>(i)];
+    directorio[static_cast<std::size_t>(i)] = nullptr;
+  }
+  nbbs = 0;
+  restobbs.clear();
+  vistos.clear();
+}
+
+void listabbs() {
+  if (COSTES[0] == '\0') return;  // the work file stays for a run that has a COSTES file
+  flujo* datos = abreflujo("NIVARO.DAT", "rb");
+  if (!datos) return;
+  flujo* f = abreflujo(COSTES, "a");
+  if (!f) {
+    cierraflujo(datos);
+    return;
+  }
+  imprimeflujo(f, "\n\n%s", raya);
+  imprimeflujo(f, "        Lista de BBS que aparecen en el .LOG y no estan en el NIVARO.CFG:\n");
+  imprimeflujo(f, "%s\n", raya);
+
+  char linea[99];  // each read takes at most 98 characters
+  leeflujo(linea, sizeof linea, datos);
+  vaciadirectorio();
+  while (leeflujo(linea, sizeof linea, datos)) agregabbs(linea);
+
+  std::size_t total = static_cast<std::size_t>(nbbs) + restobbs.size();
+  for (std::size_t i = 0; i < total; ++i) {
+    const char* nombre =
+        i < static_cast<std::size_t>(nbbs) ? directorio[i]->nombre : restobbs[i - static_cast<std::size_t>(nbbs)].c_str();
+    if (i % 2 == 0) imprimeflujo(f, "        ");
+    imprimeflujo(f, " %-30s ", nombre);
+    if (i % 2 == 1) imprimeflujo(f, "\n");
+  }
+  if (total % 2 == 1) imprimeflujo(f, "\n");
+
+  imprimeflujo(f, "%s", raya);
+  imprimeflujo(f, "        Deben a\xA4" "adirse estas BBS al NIVARO.CFG para que puedan calcularse\n"
+                  "        correctamente los importes de las llamadas hechas a ellas.\n");
+  imprimeflujo(f, "%s\n", raya);
+  // A list that did not reach the disk ends the program before the work file goes: its names wait
+  // for the next run.
+  cierrainforme(f, COSTES);
+  cierraflujo(datos);
+  sistema->borra("NIVARO.DAT");
+}
+
+void reinicialistabbs() {
+  fdatos = nullptr;
+  restobbs.clear();
+  vistos.clear();
+}
