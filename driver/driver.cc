@@ -8,6 +8,7 @@
 #include "config/config.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "report/costes.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "screen/multitasker.h"
@@ -76,7 +77,8 @@ int nivaro(int argc, char** argv) {
   leeconfig();
 
   totalesinforme();
-
+  informebbs();
+  informemes();
   listabbs();
   return 1;
 }
