@@ -1,7 +1,12 @@
 #include "config/config.h"
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
+#include "config/directorio.h"
+#include "config/tarifas.h"
+#include "driver/driver.h"
 #include "log/lineas.h"
 #include "platform/platform.h"
 #include "screen/multitasker.h"
@@ -26,7 +31,12 @@ char NETMAIL[72];
 uint8_t entarifas, entipos, enbbs, enfestivos;
 int8_t tipoactual;
 
+// Kept here rather than on the stack: an error ends the run with the file open, and a reset closes it.
+static ficherolineas* ficherocfg;
+
 void reiniciaconfig() {
+  if (ficherocfg) cierralineas(ficherocfg);
+  ficherocfg = nullptr;
   DIRECCI[0] = SYSOP[0] = SISTEMA[0] = '\0';
   COSTES[0] = COSTE_BBS[0] = COSTE_MES[0] = COSTE_GRP[0] = LOG[0] = AREA[0] = NETMAIL[0] = '\0';
   MONOCROMO = FONDO = TEXTO = REALZADO = REALZADOF = BORDE = BORDEF = AVISO = AVISOF = 0;
@@ -38,18 +48,129 @@ void reiniciaconfig() {
 }
 
 void leeconfig() {
-  ficherolineas* f = abrelineas("NIVARO.CFG");
-  if (!f) {
+  ficherocfg = abrelineas("NIVARO.CFG");
+  if (!ficherocfg) {
     char texto[64];
     std::snprintf(texto, sizeof texto, "\r\n\nNIVARO.CFG no encontrado.%c%c\n", 7, 7);
     sistema->errorestandar(texto);
     sistema->termina(255);
   }
-  while (char* linea = leelinea(f)) {
+  while (char* linea = leelinea(ficherocfg)) {
     lineaconfig(linea);
     if (dvpresente == 1) dvpausa();
   }
-  cierralineas(f);
+  cierralineas(ficherocfg);
+  ficherocfg = nullptr;
+  ordenadirectorio();
 }
 
-void lineaconfig(char*) {}
+void lineaconfig(char* linea) {
+  if (linea[0] == '\0' || linea[0] == '#') return;
+  if (char* comentario = std::strchr(linea, '#')) *comentario = '\0';
+  if (linea[0] == '-') {
+    int tipo = buscatipo(linea + 1);
+    if (tipo < 0) {
+      muestraerror("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
+      sistema->termina(1);
+    }
+    tipoactual = static_cast<int8_t>(tipo);
+    enbbs = 1;
+    return;
+  }
+  if (linea[0] == '+') {
+    comandoconfig(linea + 1);
+    return;
+  }
+  if (esblanco(linea[0])) {
+    quitaizq(linea);
+    if (linea[0] == '\0') return;
+  }
+  // The first open section takes the line, so a keyword inside a section needs its '+'.
+  if (entarifas) leebanda(linea);
+  else if (entipos) leetipo(linea);
+  else if (enbbs) leebbs(linea);
+  else if (enfestivos) leefestivo(linea);
+  else comandoconfig(linea);
+}
+
+// A text setting takes the whole value or the file is refused: a cut file name or address would
+// silently point somewhere else.
+static void compruebalargo(const char* valor, std::size_t capacidad, const char* linea) {
+  if (std::strlen(valor) >= capacidad) {
+    muestraerror("ERROR en NIVARO.CFG: Valor demasiado largo.\r\n%s\r\n", linea);
+    sistema->termina(1);
+  }
+}
+
+template <std::size_t N>
+static void ponetexto(char (&destino)[N], const char* valor, const char* linea) {
+  compruebalargo(valor, N, linea);
+  copiatexto(destino, valor);
+}
+
+static void ponecolor(int16_t& color, const char* valor) {
+  if (!MONOCROMO) color = leeentero(valor);
+}
+
+void comandoconfig(char* linea) {
+  char clave[30];
+  palabra(linea, clave, 29, 1);
+  for (char* c = clave; *c; ++c) *c = static_cast<char>(mayuscula(static_cast<unsigned char>(*c)));
+  auto es = [&clave](const char* nombre) { return std::strcmp(clave, nombre) == 0; };
+
+  // The value is what follows the whole first word, even when the keyword was cut to its capacity.
+  const char* resto = linea;
+  while (esblanco(*resto)) ++resto;
+  while (*resto && !esblanco(*resto)) ++resto;
+  char valor[TAMLINEAS + 1];
+  copiatexto(valor, resto);
+  quitaizq(valor);
+  quitader(valor);
+
+  if (std::strncmp(clave, "DIRECCI", 7) == 0) ponetexto(DIRECCI, valor, linea);
+  else if (es("SYSOP")) ponetexto(SYSOP, valor, linea);
+  else if (es("SISTEMA")) ponetexto(SISTEMA, valor, linea);
+  else if (es("MONOCROMO")) MONOCROMO = 1;
+  else if (es("FONDO")) ponecolor(FONDO, valor);
+  else if (es("TEXTO")) ponecolor(TEXTO, valor);
+  else if (es("REALZADO")) ponecolor(REALZADO, valor);
+  else if (es("REALZADOF")) ponecolor(REALZADOF, valor);
+  else if (es("BORDE")) ponecolor(BORDE, valor);
+  else if (es("BORDEF")) ponecolor(BORDEF, valor);
+  else if (es("AVISO")) ponecolor(AVISO, valor);
+  else if (es("AVISOF")) ponecolor(AVISOF, valor);
+  else if (es("BIOS")) directvideo = 0;
+  else if (es("DIRECTO")) directvideo = 1;
+  else if (es("COSTES")) ponetexto(COSTES, valor, linea);
+  else if (es("FICHEROS")) return;  // accepted for old files; the value means nothing here
+  else if (es("COSTE_BBS")) ponetexto(COSTE_BBS, valor, linea);
+  else if (es("COSTE_MES")) ponetexto(COSTE_MES, valor, linea);
+  else if (es("COSTE_GRP")) ponetexto(COSTE_GRP, valor, linea);
+  else if (es("LOG")) {
+    // The -Log option and the first LOG line win: only an empty setting takes the value.
+    compruebalargo(valor, sizeof LOG, linea);
+    if (LOG[0] == '\0') copiatexto(LOG, valor);
+  } else if (es("PRECIOPASO")) PRECIOPASO = leedecimal(valor);
+  else if (es("IMPUESTO")) IMPUESTO = leeentero(valor);
+  else if (es("INITCONEXION")) INITCONEXION = leeentero(valor);
+  else if (es("NTAR")) {
+    int16_t n = leeentero(valor);
+    // Beyond the tariff list a call type would read step columns it does not have.
+    if (n < 0 || static_cast<std::size_t>(n) > std::size(listatarifas)) {
+      muestraerror("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
+      sistema->termina(1);
+    }
+    ntar = n;
+  } else if (es("TARIFAS")) entarifas = 1;
+  else if (es("FINTARIFAS")) entarifas = 0;
+  else if (es("TIPOS")) entipos = 1;
+  else if (es("FINTIPOS")) entipos = 0;
+  else if (es("AREA")) ponetexto(AREA, valor, linea);
+  else if (es("NETMAIL")) ponetexto(NETMAIL, valor, linea);
+  else if (es("FESTIVOS")) enfestivos = 1;
+  else if (es("FINFESTIVOS")) enfestivos = 0;
+  else {
+    muestraerror("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
+    sistema->termina(1);
+  }
+}

@@ -1,13 +1,77 @@
 #include "config/directorio.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "config/config.h"
+#include "driver/driver.h"
+#include "log/lineas.h"
+#include "platform/platform.h"
 
 std::array<bbsrec*, 500> directorio;
 int16_t nbbs;
 std::array<festivorec, 100> festivos;
 int16_t nfestivos;
+
+void leebbs(char* linea) {
+  // The directory is full at 500; the log pass cannot add an entry either, so refuse the file.
+  if (static_cast<std::size_t>(nbbs) >= directorio.size()) {
+    muestraerror("ERROR en NIVARO.CFG: Demasiadas BBS.\r\n%s\r\n", linea);
+    sistema->termina(1);
+  }
+  // Name and group are taken apart on a copy, so an error shows the line as it was written.
+  char nombre[TAMLINEAS + 1];
+  copiatexto(nombre, linea);
+  char grupo = 0;
+  if (char* coma = std::strchr(nombre, ',')) {
+    *coma = '\0';
+    char* resto = coma + 1;
+    quitaizq(resto);
+    quitader(resto);
+    grupo = resto[0];
+  }
+  quitaizq(nombre);
+  quitader(nombre);
+  if (std::strlen(nombre) >= sizeof bbsrec::nombre) {
+    muestraerror("ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n%s\r\n", linea);
+    sistema->termina(1);
+  }
+  bbsrec* b = new (std::nothrow) bbsrec{};
+  if (!b) {
+    muestraerror("ERROR: Memoria insuficiente leyendo BBSs.\r\n%s\r\n", linea);
+    sistema->termina(1);
+  }
+  copiatexto(b->nombre, nombre);
+  b->tipo = tipoactual;
+  b->grupo = grupo;
+  directorio[static_cast<std::size_t>(nbbs)] = b;
+  ++nbbs;
+}
+
+static bool esdigito(char c) { return c >= '0' && c <= '9'; }
+
+void leefestivo(char* linea) {
+  quitader(linea);
+  quitaizq(linea);
+  int i = 0;
+  int mes = 0;
+  for (; i < 3 && esdigito(linea[i]); ++i) mes = mes * 10 + (linea[i] - '0');
+  if (linea[i] != '\0') ++i;  // the separator between month and year, whatever it is
+  int anio = 0;
+  for (; i < 6 && esdigito(linea[i]); ++i) anio = anio * 10 + (linea[i] - '0');
+  // Past 100 holidays the rest of this line and all later ones are dropped without a word.
+  for (int n = 2; static_cast<std::size_t>(nfestivos) < festivos.size(); ++n) {
+    char dia[3];
+    palabra(linea, dia, 2, n);
+    if (dia[0] == '\0') break;
+    festivorec& f = festivos[static_cast<std::size_t>(nfestivos)];
+    f.anio = static_cast<int16_t>(anio);
+    f.dia = static_cast<uint8_t>(leeentero(dia));
+    f.mes = static_cast<uint8_t>(mes);
+    ++nfestivos;
+  }
+}
 
 int comparabbs(const char* a, const char* b) {
   const unsigned char* x = reinterpret_cast<const unsigned char*>(a);

@@ -11,6 +11,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
+#include "config/tarifas.h"
 #include "cost/cost.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
@@ -168,9 +169,15 @@ resultado ejecutanivaro(const std::string& carpeta, const std::vector<std::strin
   return r;
 }
 
+int leeconfigprueba(entornoprueba& e, const std::string& texto) {
+  e.fs.ficheros["NIVARO.CFG"] = texto;
+  return e.codigosalida([] { leeconfig(); });
+}
+
 void reiniciatodo() {
   reiniciaconfig();
   reiniciadirectorio();
+  reiniciatarifas();
   reiniciacmdline();
   reiniciacost();
   reiniciainforme();

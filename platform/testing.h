@@ -81,6 +81,9 @@ struct entornoprueba {
 // Puts the state of every module back to what it is when the program starts.
 void reiniciatodo();
 
+// Reads the text as NIVARO.CFG of the fake file system: the exit code, or -1 when all of it was taken.
+int leeconfigprueba(entornoprueba& e, const std::string& texto);
+
 // Helpers for tests that run the real program in a temporary folder.
 std::string carpetatemporal();                             // a new empty folder
 void escribefichero(const std::string& ruta, const std::string& contenido);

@@ -1,0 +1,254 @@
+#include "config/config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "config/directorio.h"
+#include "config/tarifas.h"
+#include "platform/testing.h"
+#include "screen/multitasker.h"
+
+static std::string repite(const std::string& linea, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += linea;
+  return s;
+}
+
+TEST(comandoconfig, TextSettingsKeepCaseAndInnerBlanks) {
+  struct {
+    const char* cfg;
+    const char* ajuste;
+    const char* esperado;
+  } casos[] = {
+      {"+netmail   C:\\MAIL\\   # correo\n", NETMAIL, "C:\\MAIL\\"},
+      {"+ SYSOP  Juan \t Perez\t\n", SYSOP, "Juan \t Perez"},
+      {"SYSOP Ana\n+SYSOP\n", SYSOP, ""},
+      {"direccion 2:341/20.5\n", DIRECCI, "2:341/20.5"},
+      {"DIRECCI 2:341/20\nDirecciNodo 2:341/21\n", DIRECCI, "2:341/21"},
+      {"DIRECCIONDELNODOPRINCIPALDELSISTEMA 2:341/22\n", DIRECCI, "2:341/22"},
+      {"COSTES c.txt\nCOSTES d.txt\n", COSTES, "d.txt"},
+      {"LOG a.log\nLOG b.log\n", LOG, "a.log"},
+      {"sistema 12345678901234567890123456789012345\n", SISTEMA, "12345678901234567890123456789012345"},
+      {"AREA\tR34.Fido\n", AREA, "R34.Fido"},
+      {"COSTE_BBS b.txt\nCOSTE_MES m.txt\nCOSTE_GRP g.txt\n", COSTE_GRP, "g.txt"},
+      {" \n\t\n   # nada\n# SYSOP x\n", SYSOP, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cfg);
+    entornoprueba e;
+    EXPECT_EQ(-1, leeconfigprueba(e, c.cfg));
+    EXPECT_STREQ(c.esperado, c.ajuste);
+  }
+}
+
+TEST(comandoconfig, LogOptionWinsOverTheFile) {
+  entornoprueba e;
+  copiatexto(LOG, "opcion.log");
+  EXPECT_EQ(-1, leeconfigprueba(e, "LOG fichero.log\n"));
+  EXPECT_STREQ("opcion.log", LOG);
+}
+
+TEST(comandoconfig, NumbersReadTheStandardWay) {
+  struct {
+    const char* cfg;
+    int16_t* ajuste;
+    int16_t esperado;
+  } casos[] = {
+      {"TEXTO 14\nMONOCROMO\n", &TEXTO, 14},
+      {"MONOCROMO\nTEXTO 14\n", &TEXTO, 7},
+      {"TEXTO abc\n", &TEXTO, 0},
+      {"IMPUESTO 12%\n", &IMPUESTO, 12},
+      {"INITCONEXION 70000\n", &INITCONEXION, 4464},
+      {"AVISOF -3\nfondo 1\n", &AVISOF, -3},
+      {"NTAR 10\n", &ntar, 10},
+      {"DIRECTO\n", &directvideo, 1},
+      {"DIRECTO\nBIOS 5\n", &directvideo, 0},
+      {"FICHEROS 1\n", &IMPUESTO, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cfg);
+    entornoprueba e;
+    TEXTO = 7;
+    EXPECT_EQ(-1, leeconfigprueba(e, c.cfg));
+    EXPECT_EQ(c.esperado, *c.ajuste);
+  }
+}
+
+TEST(comandoconfig, StepPriceUsesThePointAsSeparator) {
+  struct {
+    const char* cfg;
+    float esperado;
+  } casos[] = {{"PRECIOPASO 6,5\n", 6.0f}, {"PRECIOPASO 7.25\n", 7.25f}, {"PRECIOPASO nan\n", 0.0f}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cfg);
+    entornoprueba e;
+    EXPECT_EQ(-1, leeconfigprueba(e, c.cfg));
+    EXPECT_EQ(c.esperado, PRECIOPASO);
+  }
+}
+
+static const char* const tiposlocal =
+    "+TARIFAS\nN LU-DO 00:00 24:00\n+FINTARIFAS\n"
+    "+TIPOS\nLocal 1 2\n+FINTIPOS\n";
+
+TEST(lineaconfig, SectionsTakeTheirLinesByPrecedence) {
+  {
+    entornoprueba e;
+    SCOPED_TRACE("a keyword without '+' inside a section is a line of that section");
+    EXPECT_EQ(-1, leeconfigprueba(e, "+TARIFAS\nN LU 08:00 14:00\nFINTARIFAS\nP MA\n"));
+    EXPECT_EQ(3, nbandas);
+    EXPECT_STREQ("FINT", bandas[1].tarifa);
+    EXPECT_EQ(0, bandas[1].dias);
+    EXPECT_EQ(3, ntar);
+    EXPECT_EQ(1, entarifas);
+  }
+  {
+    entornoprueba e;
+    SCOPED_TRACE("TARIFAS comes before TIPOS while both are open");
+    EXPECT_EQ(-1, leeconfigprueba(e, "+TIPOS\n+TARIFAS\nN LU\n+FINTARIFAS\nLocal 1 2\n"));
+    EXPECT_EQ(1, nbandas);
+    EXPECT_EQ(1, ntipos);
+  }
+  {
+    entornoprueba e;
+    SCOPED_TRACE("after a header, holidays and blank-led '-' lines are BBS entries");
+    EXPECT_EQ(-1, leeconfigprueba(e, std::string(tiposlocal) + "-Local\n+FESTIVOS\n12/91 8\n  -raro\n"));
+    EXPECT_EQ(0, nfestivos);
+    ASSERT_EQ(2, nbbs);
+    EXPECT_STREQ("-raro", directorio[0]->nombre);
+    EXPECT_STREQ("12/91 8", directorio[1]->nombre);
+    EXPECT_EQ(1, enbbs);
+  }
+  {
+    entornoprueba e;
+    SCOPED_TRACE("sections given twice add up, and the header's comment is cut");
+    std::string cfg = std::string(tiposlocal) + "+TIPOS\nLejos 3 4\n+FINTIPOS\n-Lejos  # x\nB\n";
+    EXPECT_EQ(-1, leeconfigprueba(e, cfg));
+    EXPECT_EQ(2, ntipos);
+    ASSERT_EQ(1, nbbs);
+    EXPECT_EQ(1, directorio[0]->tipo);
+  }
+  {
+    entornoprueba e;
+    SCOPED_TRACE("a closed holiday section gives keyword lines back");
+    EXPECT_EQ(-1, leeconfigprueba(e, "+FESTIVOS\n12/91 8\n+FINFESTIVOS\nSYSOP Ana\n"));
+    EXPECT_EQ(1, nfestivos);
+    EXPECT_STREQ("Ana", SYSOP);
+  }
+  {
+    entornoprueba e;
+    SCOPED_TRACE("an empty file");
+    EXPECT_EQ(-1, leeconfigprueba(e, ""));
+    EXPECT_EQ(0, nbbs + nbandas + ntipos + ntar + nfestivos);
+  }
+}
+
+TEST(leeconfig, SortsTheDirectoryByNameWithoutCase) {
+  entornoprueba e;
+  EXPECT_EQ(-1, leeconfigprueba(e, std::string(tiposlocal) + "-Local\nZeta\nalfa\n_otra\nBeta\n"));
+  ASSERT_EQ(4, nbbs);
+  const char* orden[] = {"alfa", "Beta", "Zeta", "_otra"};
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(orden[i], directorio[static_cast<std::size_t>(i)]->nombre);
+}
+
+TEST(leeconfig, GivesUpTheTimeSliceAfterEveryLine) {
+  for (int presente : {0, 1}) {
+    SCOPED_TRACE(presente);
+    entornoprueba e;
+    e.dv.respuesta = 0x0200;
+    dvpresente = static_cast<uint8_t>(presente);
+    EXPECT_EQ(-1, leeconfigprueba(e, "SYSOP a\n\n# nota\n  \n+TIPOS\n"));
+    EXPECT_EQ(presente ? 5 : 0, e.dv.pausas());
+    if (!presente) {
+      EXPECT_TRUE(e.dv.llamadas.empty());
+    }
+  }
+}
+
+TEST(leeconfig, ErrorsEndTheRunAtTheOffendingLine) {
+  const std::string bbs36(36, 'b');
+  struct {
+    std::string cfg;
+    std::string error;
+  } casos[] = {
+      {"SYSOP a\n-Local\n", "ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n-Local\r\n"},
+      {std::string(tiposlocal) + "-local # otro\n",
+       "ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n-local \r\n"},
+      {"DIRECC 2:341/20\n", "ERROR en NIVARO.CFG: Comando desconocido\r\nDIRECC 2:341/20\r\n"},
+      {"  -Local\n", "ERROR en NIVARO.CFG: Comando desconocido\r\n-Local\r\n"},
+      {"+ Otro valor # x\n", "ERROR en NIVARO.CFG: Comando desconocido\r\n Otro valor \r\n"},
+      {"+TARIFAS\nN LU 12:61 14:00\n",
+       "ERROR en NIVARO.CFG: Hora de inicio de tarifa erronea.\r\nN LU 12:61 14:00\r\n"},
+      {"+TARIFAS\nN LU 08:00 25:00\n",
+       "ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\nN LU 08:00 25:00\r\n"},
+      {"+TARIFAS\n" + repite("N LU\n", 100) + "P MA\n",
+       "ERROR en NIVARO.CFG: Demasiados apuntes de tarifas.\r\nP MA\r\n"},
+      {"+TIPOS\nLocal 1 2\n", "ERROR: No se ha definido el numero de tarifas.\r\n"},
+      {"NTAR 1\n+TIPOS\nLocal   \n", "ERROR: Datos no definidos para tipo de llamada: Local\r\n"},
+      {"NTAR 11\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nNTAR 11\r\n"},
+      {"+NTAR -1\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nNTAR -1\r\n"},
+      {"NTAR 8\n+TARIFAS\nA LU\nB LU\nA MA\nC LU\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nC LU\r\n"},
+      {"+TARIFAS\nA\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nJ\nK\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nK\r\n"},
+      {"NTAR 1\n+TIPOS\n" + repite("T 1 2\n", 20) + "U 1 2\n",
+       "ERROR en NIVARO.CFG: Demasiados tipos de llamada.\r\nU 1 2\r\n"},
+      {std::string(tiposlocal) + "-Local\n" + repite("B\n", 500) + "C, x\n",
+       "ERROR en NIVARO.CFG: Demasiadas BBS.\r\nC, x\r\n"},
+      {std::string(tiposlocal) + "-Local\n" + bbs36 + " ,g\n",
+       "ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n" + bbs36 + " ,g\r\n"},
+      {"+ SISTEMA " + std::string(36, 's') + "\n",
+       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\n SISTEMA " + std::string(36, 's') + "\r\n"},
+      {"DIRECCI " + std::string(30, '1') + "\n",
+       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\nDIRECCI " + std::string(30, '1') + "\r\n"},
+      {"LOG a\nLOG " + std::string(72, 'l') + "\n",
+       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\nLOG " + std::string(72, 'l') + "\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.error);
+    entornoprueba e;
+    EXPECT_EQ(1, leeconfigprueba(e, c.cfg));
+    EXPECT_EQ(c.error, e.vista.error);
+  }
+}
+
+TEST(leeconfig, ValuesUpToTheirCapacityAreTaken) {
+  entornoprueba e;
+  std::string cfg = "SYSOP " + std::string(79, 's') + "\nAREA " + std::string(29, 'a') + "\nNETMAIL " +
+                    std::string(71, 'n') + "\n" + tiposlocal + "-Local\n" + std::string(35, 'b') + "\n";
+  EXPECT_EQ(-1, leeconfigprueba(e, cfg));
+  EXPECT_EQ(std::string(79, 's'), SYSOP);
+  EXPECT_EQ(std::string(29, 'a'), AREA);
+  EXPECT_EQ(std::string(71, 'n'), NETMAIL);
+  ASSERT_EQ(1, nbbs);
+  EXPECT_EQ(std::string(35, 'b'), directorio[0]->nombre);
+}
+
+TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
+  if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
+  std::string d = carpetatemporal();
+  ASSERT_FALSE(d.empty());
+  {
+    SCOPED_TRACE("missing file");
+    resultado r = ejecutanivaro(d, {});
+    EXPECT_EQ(255, r.codigo);
+    EXPECT_EQ("\r\n\nNIVARO.CFG no encontrado.\a\a\n", r.error);
+  }
+  {
+    SCOPED_TRACE("lower-case name");
+    escribefichero(d + "/nivaro.cfg", "SYSOP Ana\r\n");
+    resultado r = ejecutanivaro(d, {});
+    EXPECT_EQ(1, r.codigo);
+    EXPECT_EQ("", r.error);
+  }
+  {
+    SCOPED_TRACE("an error line as plain text on stderr");
+    escribefichero(d + "/nivaro.cfg", "SYSOP Ana\r\nCOLOR 3\r\n");
+    resultado r = ejecutanivaro(d, {});
+    EXPECT_EQ(1, r.codigo);
+    EXPECT_EQ("ERROR en NIVARO.CFG: Comando desconocido\nCOLOR 3\n", r.error);
+  }
+  std::remove((d + "/nivaro.cfg").c_str());
+  std::remove(d.c_str());
+}
