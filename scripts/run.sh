@@ -33,7 +33,7 @@ for par in "COSTES:calls" "COSTE_BBS:cost per BBS" "COSTE_MES:cost per month"; d
   printf '  report, %-15s %s%s\n' "${par#*:}:" "$dir/$nombre" "$estado"
 done
 if [ -n "$netmail" ]; then
-  mensajes=$(cd "$netmail" && ls -1v -- *.msg 2>/dev/null | tr '\n' ' ')
+  mensajes=$(cd "$netmail" && ls -1v -- *.msg 2>/dev/null | paste -sd ' ' -)
   printf '  messages:               %s%s\n' "$dir/$netmail" "${mensajes:+  ($mensajes)}"
 fi
 echo "Reports are code page 437 with CR LF: iconv -f CP437 -t UTF-8 FILE shows them on a terminal."
