@@ -1,5 +1,13 @@
 #include "cmdline/cmdline.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "config/config.h"
+#include "platform/platform.h"
+
 char fechaini[9];
 char fechafin[9];
 char filtrobbs[36];
@@ -8,4 +16,138 @@ char filtrogrupo;
 void reiniciacmdline() {
   fechaini[0] = fechafin[0] = filtrobbs[0] = '\0';
   filtrogrupo = 0;
+}
+
+// The messages of the command line go to the console in the colours in force, not through the error
+// line; as errors they still reach stderr when the output is not a terminal. The arguments are the
+// user's and may be of any length.
+static void avisoparametro(const char* formato, ...) __attribute__((format(printf, 1, 2)));
+static void avisoparametro(const char* formato, ...) {
+  va_list args;
+  va_start(args, formato);
+  va_list copia;
+  va_copy(copia, args);
+  int n = std::vsnprintf(nullptr, 0, formato, args);
+  va_end(args);
+  if (n >= 0) {
+    std::vector<char> texto(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(texto.data(), texto.size(), formato, copia);
+    pantalla->escribe(texto.data(), clasetexto::error);
+  }
+  va_end(copia);
+}
+
+static void conayuda() {
+  muestraayuda();
+  sistema->termina(1);
+}
+
+void muestraayuda() {
+  static const char* const lineas[] = {
+      "\r\nParametros:\r\n",
+      "  ?                       Esta pantalla de ayuda.\r\n",
+      "  -Log <FD log>           Nombre completo del log del FD\r\n",
+      "  -Ini <fecha inicio>     Fecha desde la que comienza el calculo\r\n",
+      "  -Fin <fecha fin>        Fecha en la que termina el calculo\r\n",
+      "  -BBS <nombre bbs>       Procesar solo la llamadas a esa BBS\r\n",
+      "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n\n",
+      "Formato de las fechas: dd/mm/aa\r\n",
+      "Identificador de grupo: Longitud 1 caracter\r\n",
+  };
+  for (const char* linea : lineas) pantalla->escribe(linea);
+}
+
+static bool esseparador(char c) { return c == '/' || c == '-' || c == '\\'; }
+
+// The next separator from p, or nullptr when the text ends first.
+static const char* separador(const char* p) {
+  while (*p && !esseparador(*p)) ++p;
+  return *p ? p : nullptr;
+}
+
+int normalizafecha(char* fecha) {
+  // Each number ends at the first character that is not a digit, so it is read from its start:
+  // the separator after it stops the reading as the end of its text would.
+  int16_t dia = leeentero(fecha);
+  const char* s = separador(fecha);
+  if (dia < 1 || dia > 31 || !s || s[1] == '\0') return 0;
+  const char* mes = s + 1;
+  int16_t m = leeentero(mes);
+  s = separador(mes);
+  if (m < 1 || m > 12 || !s || s[1] == '\0') return 0;
+  int16_t anio = leeentero(s + 1);
+  if (anio < 1 || anio > 99) return 0;
+  std::snprintf(fecha, 9, "%02d/%02d/%02d", dia, m, anio);
+  return 1;
+}
+
+static bool esdigito(char c) { return c >= '0' && c <= '9'; }
+
+// A date option: the value normalised into destino, or the program ends.
+static void leefechaopcion(const char* opcion, const char* valor, char (&destino)[9], const char* faltaformato,
+                           const char* erroneaformato) {
+  if (!valor || !esdigito(valor[0])) {
+    avisoparametro(faltaformato, opcion);
+    conayuda();
+  }
+  // Worked on in a copy of the whole value: the date may be written longer than dd/mm/yy.
+  std::vector<char> copia(valor, valor + std::strlen(valor) + 1);
+  if (copia.size() < sizeof destino) copia.resize(sizeof destino, '\0');
+  if (!normalizafecha(copia.data())) {
+    avisoparametro(erroneaformato, opcion, valor);
+    sistema->termina(1);
+  }
+  copiatexto(destino, copia.data());
+}
+
+// Copies the value upper-cased (a to z only), cut to the capacity of destino.
+template <std::size_t N>
+static void copiamayusculas(char (&destino)[N], const char* valor) {
+  copiatexto(destino, valor);
+  for (char* p = destino; *p; ++p) *p = static_cast<char>(mayuscula(static_cast<unsigned char>(*p)));
+}
+
+void leeparametros(int argc, char** argv) {
+  if (argc > 1 && argv[1][0] == '?') conayuda();
+  static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG"};
+  for (int i = 1; i < argc; i += 2) {  // every option takes a value: the next argument
+    const char* opcion = argv[i];
+    if (opcion[0] != '-') {
+      avisoparametro("\r\nERROR en parametro: %s\r\n", opcion);
+      conayuda();
+    }
+    char clave[4];
+    int n = 0;
+    for (; n < 3 && opcion[1 + n]; ++n) clave[n] = static_cast<char>(mayuscula(static_cast<unsigned char>(opcion[1 + n])));
+    clave[n] = '\0';
+    int cual = -1;
+    for (int k = 0; k < 5; ++k)
+      if (std::strcmp(clave, opciones[k]) == 0) cual = k;
+    const char* valor = i + 1 < argc ? argv[i + 1] : nullptr;
+    switch (cual) {
+      case 0:
+        leefechaopcion(opcion, valor, fechaini, "\r\nError en parametro: %s\r\n",
+                       "Error en parametro: \"%s %s\". Fecha de inicio erronea.\r\n");
+        break;
+      case 1:
+        leefechaopcion(opcion, valor, fechafin, "Error en parametro: %s\r\n",
+                       "Error en parametro: \"%s %s\". Fecha de fin erronea.\r\n");
+        break;
+      case 2:
+      case 3:
+      case 4:
+        // The log name must fit its setting whole: a cut name would open another file.
+        if (!valor || (cual == 4 && std::strlen(valor) >= sizeof LOG)) {
+          avisoparametro("Error en parametro: %s\r\n", opcion);
+          conayuda();
+        }
+        if (cual == 2) copiamayusculas(filtrobbs, valor);
+        if (cual == 3) filtrogrupo = valor[0];
+        if (cual == 4) copiamayusculas(LOG, valor);
+        break;
+      default:
+        avisoparametro("Error en parametro:  %s\r\n", opcion);
+        conayuda();
+    }
+  }
 }

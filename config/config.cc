@@ -6,6 +6,7 @@
 
 #include "config/directorio.h"
 #include "config/tarifas.h"
+#include "cost/cost.h"
 #include "driver/driver.h"
 #include "log/lineas.h"
 #include "platform/platform.h"
@@ -62,6 +63,7 @@ void leeconfig() {
   cierralineas(ficherocfg);
   ficherocfg = nullptr;
   ordenadirectorio();
+  if (COSTE_MES[0]) meses.fill(mesrec{});  // the month totals start with the report that prints them
 }
 
 void lineaconfig(char* linea) {

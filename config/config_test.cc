@@ -8,6 +8,7 @@
 
 #include "config/directorio.h"
 #include "config/tarifas.h"
+#include "cost/cost.h"
 #include "platform/testing.h"
 #include "screen/multitasker.h"
 
@@ -225,6 +226,17 @@ TEST(leeconfig, ValuesUpToTheirCapacityAreTaken) {
   EXPECT_EQ(std::string(35, 'b'), directorio[0]->nombre);
 }
 
+TEST(leeconfig, MonthReportStartsTheMonthTotalsAtZero) {
+  for (const char* cfg : {"COSTE_MES meses.txt\n", ""}) {
+    SCOPED_TRACE(cfg);
+    entornoprueba e;
+    meses[3] = mesrec{7, 2.5f};
+    EXPECT_EQ(-1, leeconfigprueba(e, cfg));
+    EXPECT_EQ(cfg[0] ? 0 : 7, meses[3].llamadas);
+    EXPECT_EQ(cfg[0] ? 0.0f : 2.5f, meses[3].coste);
+  }
+}
+
 TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
   if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
   std::string d = carpetatemporal();
@@ -237,7 +249,8 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
   }
   {
     SCOPED_TRACE("lower-case name");
-    escribefichero(d + "/nivaro.cfg", "SYSOP Ana\r\n");
+    escribefichero(d + "/nivaro.cfg", "SYSOP Ana\r\nLOG fd.log\r\n");
+    escribefichero(d + "/fd.log", "");
     resultado r = ejecutanivaro(d, {});
     EXPECT_EQ(1, r.codigo);
     EXPECT_EQ("", r.error);
@@ -250,5 +263,6 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
     EXPECT_EQ("ERROR en NIVARO.CFG: Comando desconocido\nCOLOR 3\n", r.error);
   }
   std::remove((d + "/nivaro.cfg").c_str());
+  std::remove((d + "/fd.log").c_str());
   std::remove(d.c_str());
 }

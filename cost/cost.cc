@@ -1,9 +1,152 @@
 #include "cost/cost.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "config/config.h"
+#include "config/directorio.h"
+#include "config/tarifas.h"
+#include "driver/driver.h"
+#include "log/identifica.h"
+#include "log/log.h"
+#include "platform/platform.h"
+#include "report/informe.h"
+#include "report/listabbs.h"
+
 std::array<mesrec, 12> meses;
 float costetotal;
 
 void reiniciacost() {
   meses.fill(mesrec{});
   costetotal = 0.0f;
+}
+
+bool esfestivo() {
+  for (int i = 0; i < nfestivos; ++i) {
+    const festivorec& f = festivos[static_cast<std::size_t>(i)];
+    if (f.dia == fechaactual.dia && f.mes == fechaactual.mes && f.anio == fechaactual.anio) return true;
+  }
+  return false;
+}
+
+bool horaenbanda(const char* hora, const char* inicio, const char* fin) {
+  const char* h = std::strchr(hora, ':');
+  const char* i = std::strchr(inicio, ':');
+  const char* f = std::strchr(fin, ':');
+  if (!h || !i || !f) return false;
+  char dos[3] = {};  // the call's minute: at most the two characters after its ':'
+  std::strncpy(dos, h + 1, 2);
+  int16_t hh = leeentero(hora), mm = leeentero(dos);
+  int16_t hi = leeentero(inicio), mi = leeentero(i + 1);
+  int16_t hf = leeentero(fin), mf = leeentero(f + 1);
+  if (hh < hi || hh > hf) return false;
+  if (hh == hi && mm < mi) return false;
+  if (hh == hf && mm > mf) return false;
+  return true;
+}
+
+int eligebanda(int16_t dia, const char* hora, const tiporec* tipo) {
+  for (int i = 0; i < nbandas; ++i) {
+    const tarifarec& b = bandas[static_cast<std::size_t>(i)];
+    // An unknown weekday (-1) is in no day set; a holiday is only in the sets with FE (bit 7).
+    if (dia < 0 || dia > DIAFESTIVO || !((b.dias >> dia) & 1)) continue;
+    if (!horaenbanda(hora, b.inicio, b.fin)) continue;
+    int t = indicetarifa(b.tarifa);
+    if (t == -1) {
+      muestraerror("ERROR en identificador de tarifa\r\n");
+      sistema->termina(1);
+    }
+    if (tipo && tipo->pasos[t] == 0.0f) continue;  // not priced under this tariff: a later band may be
+    return t;
+  }
+  return -1;
+}
+
+static bool esdigito(char c) { return c >= '0' && c <= '9'; }
+
+// A run of digits; a run too long for any connection stops growing instead of overflowing.
+static int64_t digitos(const char*& p) {
+  int64_t v = 0;
+  for (; esdigito(*p); ++p)
+    if (v <= INT32_MAX) v = v * 10 + (*p - '0');
+  return v;
+}
+
+int32_t segundosconexion(const char* conexion) {
+  const char* p = conexion;
+  while (esblanco(*p)) ++p;
+  int64_t minutos = digitos(p);
+  int64_t segundos = 0;
+  if (*p) {
+    ++p;  // the separator, whatever it is
+    segundos = digitos(p);
+  }
+  // Gathered in 32 bits, not wrapped in 16: a call of ten hours costs ten hours. A negative
+  // INITCONEXION larger than the call leaves nothing to price.
+  int64_t total = minutos * 60 + segundos + INITCONEXION;
+  if (total < 0) return 0;
+  return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+}
+
+// Truncated toward zero, held within 32 bits.
+static int32_t entero32(double v) {
+  if (!(v > INT32_MIN)) return v < 0 ? INT32_MIN : 0;  // NaN counts 0
+  if (v >= INT32_MAX) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
+
+int32_t pasosllamada(int32_t segundos, float paso) {
+  // Each step is stored as single, so a quotient that is whole only once stored is not raised.
+  float cociente = static_cast<float>(static_cast<double>(segundos) / static_cast<double>(paso));
+  double pasos = std::trunc(static_cast<double>(cociente));
+  if (static_cast<double>(cociente) != pasos) {
+    float siguiente = static_cast<float>(static_cast<double>(cociente) + 1.0);
+    pasos = std::trunc(static_cast<double>(siguiente));
+  }
+  return entero32(pasos);
+}
+
+// Sums of the records: gathered in 32 bits, the low bits kept as the field holds them.
+static int16_t suma16(int16_t a, int32_t b) { return static_cast<int16_t>(static_cast<uint16_t>(a + b)); }
+static int32_t suma32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+static void sinbanda(const char* fecha, const char* hora, const char* nombre) {
+  muestraerror("No se ha encontrado una tarifa que sea valida para esta\r\n");
+  muestraerror("llamada. Revise que su configuracion es correcta.\r\n");
+  pantalla->colortexto(AVISO);
+  pantalla->colorfondo(AVISOF);
+  pantalla->borrafinlinea();
+  char linea[128];
+  std::snprintf(linea, sizeof linea, "Fecha: %s  Hora: %s  BBS: %s\r\n", fecha, hora, nombre);
+  pantalla->escribe(linea, clasetexto::error);
+  sistema->termina(1);
+}
+
+void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t diasemana, const char* hora,
+                  const char* conexion, int32_t enviados, int32_t recibidos) {
+  bbsrec* b = bbsactual;
+  if (!b) anotabbs(nombre);
+  int16_t dia = esfestivo() ? DIAFESTIVO : diasemana;
+  const tiporec* tipo = b ? &tipos[static_cast<std::size_t>(b->tipo)] : nullptr;
+  int t = eligebanda(dia, hora, tipo);
+  if (t < 0) sinbanda(fecha, hora, nombre);
+  float coste = 0.0f;
+  if (b) {
+    int32_t pasos = pasosllamada(segundosconexion(conexion), tipo->pasos[t]);
+    coste = static_cast<float>(static_cast<double>(pasos) * PRECIOPASO + tipo->fijo);
+    b->coste = static_cast<float>(static_cast<double>(b->coste) + coste);
+    b->llamadas = suma16(b->llamadas, 1);
+    b->enviados = suma32(b->enviados, enviados);
+    b->recibidos = suma32(b->recibidos, recibidos);
+    costetotal = static_cast<float>(static_cast<double>(costetotal) + coste);
+  }
+  if (COSTE_MES[0] && mes >= 1 && mes <= 12) {
+    mesrec& m = meses[static_cast<std::size_t>(mes - 1)];
+    m.llamadas = suma16(m.llamadas, 1);
+    m.coste = static_cast<float>(static_cast<double>(m.coste) + coste);
+  }
+  lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr);
 }

@@ -16,4 +16,17 @@ extern float costetotal;              // every priced call, stored single
 void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t diasemana, const char* hora,
                   const char* conexion, int32_t enviados, int32_t recibidos);
 
+bool esfestivo();  // the date of fechaactual is one of the holidays
+
+constexpr int16_t DIAFESTIVO = 7;  // the day of a holiday: the FE member of the day sets
+struct tiporec;
+// The tariff position of the first band for the day (0 Monday to 6 Sunday, or DIAFESTIVO) and time
+// that prices the call type (nullptr: an unlisted BBS, any step length); -1 when none fits. Ends the
+// program when such a band names a tariff that is not in the list.
+int eligebanda(int16_t dia, const char* hora, const tiporec* tipo);
+bool horaenbanda(const char* hora, const char* inicio, const char* fin);  // HH:MM:SS within HH:MM-HH:MM
+
+int32_t segundosconexion(const char* conexion);      // minutes:seconds plus INITCONEXION, 0 at least
+int32_t pasosllamada(int32_t segundos, float paso);  // metering steps, raised to the next whole one
+
 void reiniciacost();

@@ -6,12 +6,14 @@
 
 #include "cmdline/cmdline.h"
 #include "config/config.h"
+#include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/costes.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "screen/multitasker.h"
+#include "screen/screen.h"
 
 static uint8_t cursorinicio, cursorfin;
 
@@ -55,6 +57,16 @@ void muestraerror(const char* formato, ...) {
   pantalla->colorfondo(FONDO);
 }
 
+void preparapantalla() {
+  pantalla->irxy(1, 1);
+  pantalla->colortexto(TEXTO);
+  pantalla->colorfondo(FONDO);
+  atributo = pantalla->atributoactual();
+  rellena(0xB0, 2000);  // light shade over all 80 x 25 cells
+  muestratitulo();
+  ventanatrabajo();
+}
+
 int nivaro(int argc, char** argv) {
   fechaini[0] = '\0';
   fechafin[0] = '\0';
@@ -71,11 +83,13 @@ int nivaro(int argc, char** argv) {
   sistema->alsalir(cierraflujos);
   sistema->alsalir(restaurapantalla);
   guardacursor();
-  (void)argc;
-  (void)argv;
+  pantalla->borraventana();
+  muestratitulo();
+  leeparametros(argc, argv);
   if (dvversion() != 0) dvpresente = 1;
   leeconfig();
-
+  preparapantalla();
+  procesalog();
   totalesinforme();
   informebbs();
   informemes();

@@ -7,6 +7,10 @@ int nivaro(int argc, char** argv);  // the main sequence; returns 1 after a comp
 // cursor to the edge of the window first. Callers that end the program call termina right after it.
 void muestraerror(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 
+// The screen of the run once the configuration is read: the light shade over the whole screen in
+// the text colours, the title panel on top, and the work window left as the current text window.
+void preparapantalla();
+
 void restaurapantalla();  // the exit handler: whole screen, 7 on 0, row 25 blank, cursor to 1,24
 void guardacursor();      // saves the cursor shape, then hides the cursor
 void restauracursor();    // the saved shape back

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "config/config.h"
 #include "platform/testing.h"
+#include "screen/multitasker.h"
+#include "screen/screen.h"
+
+static std::string rep(unsigned char c, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(c)); }
 
 static char* argumentos[] = {const_cast<char*>("nivaro"), nullptr};
 
@@ -24,7 +31,8 @@ TEST(nivaro, MissingConfigurationEndsWith255AndRestoresTheScreen) {
 
 TEST(nivaro, CompleteRunReturnsOneAndRestoresTheScreen) {
   entornoprueba e;
-  e.fs.ficheros["NIVARO.CFG"] = "";
+  e.fs.ficheros["NIVARO.CFG"] = "LOG FD.LOG\n";
+  e.fs.ficheros["FD.LOG"] = "";
   e.con.ventana(4, 8, 77, 22);
   e.con.colortexto(14);
   int codigo = 0;
@@ -37,6 +45,30 @@ TEST(nivaro, CompleteRunReturnsOneAndRestoresTheScreen) {
   EXPECT_EQ(0x07, e.con.atributoactual());
   EXPECT_EQ(24, e.con.y);
   EXPECT_EQ(0, e.dv.llamadas.size());  // no multitasker: no interrupt 15h call at all
+}
+
+TEST(nivaro, DrawsTheTitleFirstAndTheShadeOnlyAfterTheConfiguration) {
+  struct {
+    const char* nombre;
+    bool configuracion;
+    std::string fila1, fila7;
+  } casos[] = {
+      // The title panel stands on the cleared screen when the configuration stops the run.
+      {"missing configuration", false, rep(' ', 16) + "\xC9" + rep(0xCD, 45) + "\xBB" + rep(' ', 17), rep(' ', 80)},
+      {"complete run", true, rep(0xB0, 16) + "\xC9" + rep(0xCD, 45) + "\xBB" + rep(0xB0, 17),
+       rep(0xB0, 2) + "\xDA" + rep(0xC4, 74) + "\xBF" + rep(0xB0, 2)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    entornoprueba e;
+    if (c.configuracion) e.fs.ficheros["NIVARO.CFG"] = "";
+    e.con.caracterbios('x', 0x4E, 2000);  // what the screen held before the run
+    e.codigosalida([] { nivaro(1, argumentos); });
+    EXPECT_EQ(c.fila1, e.fila(1));
+    EXPECT_EQ(c.fila7, e.fila(7));
+    EXPECT_EQ(rep(' ', 80), e.fila(25));
+    EXPECT_EQ(0x07, e.con.en(1, 7).atributo);
+  }
 }
 
 TEST(nivaro, HidesTheCursorDuringTheRun) {
@@ -62,4 +94,62 @@ TEST(muestraerror, ClearsOnlyTheFirstRowAndUsesTheWarningColours) {
   EXPECT_EQ(0x4F, e.con.en(80, 1).atributo);
   EXPECT_EQ(0x07, e.con.atributoactual());  // back to the text colours
   EXPECT_EQ("ab\r\nc", e.vista.error);     // the presenter knows it is an error line
+}
+
+TEST(preparapantalla, LaysOutTheShadeTitlePanelAndWorkWindow) {
+  const std::string lineas[4] = {"   NIVARO (Coste de las llamadas del nodo)   ", rep(' ', 45),
+                                 "   Escrito por y para los sysops de la red   ",
+                                 "   Version 1.2B3 del 28 de febrero de 1994   "};
+  struct {
+    const char* nombre;
+    uint16_t version;
+    std::string fila24;
+    uint8_t interior;  // the blank inside of the work window: frame background, last foreground
+  } casos[] = {
+      {"no multitasker", 0, rep(0xB0, 80), 0x3E},
+      {"multitasker 2.26", 0x021A, rep(0xB0, 26) + "  Desqview 2.26 instalado  " + rep(0xB0, 27), 0x3B},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    entornoprueba e;
+    e.dv.respuesta = c.version;
+    dvpresente = c.version != 0;
+    TEXTO = 14, FONDO = 1, BORDE = 12, BORDEF = 3, REALZADO = 15, REALZADOF = 4, AVISO = 11, AVISOF = 5;
+    e.con.irxy(40, 12);
+    preparapantalla();
+
+    std::vector<std::string> esperado;
+    esperado.push_back(rep(0xB0, 16) + "\xC9" + rep(0xCD, 45) + "\xBB" + rep(0xB0, 17));
+    for (const auto& l : lineas) esperado.push_back(rep(0xB0, 16) + "\xBA" + l + "\xBA" + rep(0xB0, 17));
+    esperado.push_back(rep(0xB0, 16) + "\xC8" + rep(0xCD, 45) + "\xBC" + rep(0xB0, 17));
+    esperado.push_back(rep(0xB0, 2) + "\xDA" + rep(0xC4, 74) + "\xBF" + rep(0xB0, 2));
+    for (int f = 8; f <= 22; ++f) esperado.push_back(rep(0xB0, 2) + "\xB3" + rep(' ', 74) + "\xB3" + rep(0xB0, 2));
+    esperado.push_back(rep(0xB0, 2) + "\xC0" + rep(0xC4, 74) + "\xD9" + rep(0xB0, 2));
+    esperado.push_back(c.fila24);
+    esperado.push_back(rep(0xB0, 80));
+    for (int f = 1; f <= 25; ++f) EXPECT_EQ(esperado[static_cast<std::size_t>(f - 1)], e.fila(f)) << "row " << f;
+
+    struct {
+      int x, y;
+      uint8_t atributo;
+    } celdas[] = {
+        {1, 1, 0x1E},  {80, 25, 0x1E}, {16, 3, 0x1E},  {64, 3, 0x1E}, {2, 15, 0x1E},  {79, 15, 0x1E},
+        {17, 1, 0x3C}, {63, 6, 0x3C},  {18, 2, 0x4F},  {62, 5, 0x4F}, {3, 7, 0x3C},   {78, 23, 0x3C},
+        {3, 15, 0x3C}, {4, 8, c.interior}, {77, 22, c.interior}, {26, 24, 0x1E}, {54, 24, 0x1E},
+    };
+    for (const auto& p : celdas) EXPECT_EQ(p.atributo, e.con.en(p.x, p.y).atributo) << p.x << "," << p.y;
+    if (c.version != 0) {
+      EXPECT_EQ(0x5B, e.con.en(27, 24).atributo);
+      EXPECT_EQ(0x5B, e.con.en(53, 24).atributo);
+    }
+    // The work window is the text window now, in the ordinary background.
+    EXPECT_EQ(4, e.con.izq);
+    EXPECT_EQ(8, e.con.arr);
+    EXPECT_EQ(77, e.con.der);
+    EXPECT_EQ(22, e.con.aba);
+    EXPECT_EQ(0x10, e.con.atributoactual() & 0x70);
+    EXPECT_EQ(&tablarec[0], recactual);
+    // Panel and notice are decoration: a plain presenter drops them.
+    EXPECT_EQ("", e.vista.normal);
+  }
 }

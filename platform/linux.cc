@@ -2,16 +2,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "platform/terminal.h"
 
 static bool existe(const std::string& ruta) {
   struct stat st;
@@ -167,13 +171,16 @@ static const char16_t altos[128] = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-void cp437autf8(unsigned char c, std::string& destino) {
-  if (c < 0x80) {
-    destino += static_cast<char>(c);
-    return;
-  }
-  char16_t u = altos[c - 0x80];
-  if (u < 0x800) {
+// The glyphs that the PC screen shows for the control codes 0x00 to 0x1F.
+static const char16_t bajos[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+
+static void ponutf8(char16_t u, std::string& destino) {
+  if (u < 0x80) {
+    destino += static_cast<char>(u);
+  } else if (u < 0x800) {
     destino += static_cast<char>(0xC0 | (u >> 6));
     destino += static_cast<char>(0x80 | (u & 0x3F));
   } else {
@@ -181,6 +188,23 @@ void cp437autf8(unsigned char c, std::string& destino) {
     destino += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
     destino += static_cast<char>(0x80 | (u & 0x3F));
   }
+}
+
+void cp437autf8(unsigned char c, std::string& destino) {
+  if (c < 0x80) {
+    destino += static_cast<char>(c);
+    return;
+  }
+  ponutf8(altos[c - 0x80], destino);
+}
+
+void glifocp437(unsigned char c, std::string& destino) {
+  if (c < 0x20)
+    ponutf8(bajos[c], destino);
+  else if (c == 0x7F)
+    ponutf8(0x2302, destino);
+  else
+    cp437autf8(c, destino);
 }
 
 static std::string aplano(const char* texto) {
@@ -208,7 +232,28 @@ void presentadorplano::antesdeerror() { std::fflush(stdout); }
 
 void presentadorplano::final() { std::fflush(stdout); }
 
-presentador* eligepresentador(consolavirtual*) {
+// Interrupted from the keyboard or by the system, the run ends without its exit handlers; the terminal
+// gets its colours and its cursor back before the signal takes its ordinary course.
+static void alinterrumpir(int senal) {
+  static const char normal[] = "\x1b[0m\x1b[?25h\r\n";
+  ssize_t escrito = ::write(STDOUT_FILENO, normal, sizeof normal - 1);
+  (void)escrito;
+  ::signal(senal, SIG_DFL);
+  ::raise(senal);
+}
+
+static void vigilainterrupciones() {
+  for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    if (::signal(senal, alinterrumpir) == SIG_IGN) ::signal(senal, SIG_IGN);  // ignored by our caller: stays so
+}
+
+presentador* eligepresentador(consolavirtual* con) {
   static presentadorplano plano;
-  return &plano;
+  static presentadorterminal terminal(con, STDOUT_FILENO);
+  winsize w{};
+  if (!::isatty(STDOUT_FILENO) || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_col < COLUMNAS || w.ws_row < FILAS)
+    return &plano;
+  terminal.con = con;
+  vigilainterrupciones();
+  return &terminal;
 }

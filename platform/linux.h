@@ -46,5 +46,7 @@ struct presentadorplano : presentador {
 // 80x25, plain lines otherwise.
 presentador* eligepresentador(consolavirtual* con);
 
-// CP437 byte to UTF-8, appended to the text.
+// CP437 byte to UTF-8, appended to the text; control codes stay what they are.
 void cp437autf8(unsigned char c, std::string& destino);
+// The glyph that a screen cell holding the byte shows, as UTF-8: control codes too (0x01 is a face).
+void glifocp437(unsigned char c, std::string& destino);

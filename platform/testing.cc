@@ -13,12 +13,15 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "log/identifica.h"
+#include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "report/mensaje.h"
 #include "screen/multitasker.h"
+#include "screen/screen.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
   const char* modos[] = {"r", "w", "a"};
@@ -174,14 +177,32 @@ int leeconfigprueba(entornoprueba& e, const std::string& texto) {
   return e.codigosalida([] { leeconfig(); });
 }
 
+bbsrec* nodominimo(entornoprueba& e) {
+  leeconfigprueba(e,
+                  "LOG FD.LOG\n"
+                  "PRECIOPASO 10\n"
+                  "TARIFAS\n"
+                  "A LU-DO 00:00 23:59\n"
+                  "+FINTARIFAS\n"
+                  "TIPOS\n"
+                  "Local 1 60\n"
+                  "+FINTIPOS\n"
+                  "-Local\n"
+                  "Club\n");
+  return directorio[0];
+}
+
 void reiniciatodo() {
   reiniciaconfig();
   reiniciadirectorio();
   reiniciatarifas();
   reiniciacmdline();
+  reiniciaidentifica();
+  reinicialog();
   reiniciacost();
   reiniciainforme();
   reiniciamensaje();
   reinicialistabbs();
   dvpresente = 0;
+  reiniciascreen();
 }

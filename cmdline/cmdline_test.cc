@@ -1,0 +1,138 @@
+#include "cmdline/cmdline.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+#include "platform/testing.h"
+
+static const char* const ayuda =
+    "\r\nParametros:\r\n"
+    "  ?                       Esta pantalla de ayuda.\r\n"
+    "  -Log <FD log>           Nombre completo del log del FD\r\n"
+    "  -Ini <fecha inicio>     Fecha desde la que comienza el calculo\r\n"
+    "  -Fin <fecha fin>        Fecha en la que termina el calculo\r\n"
+    "  -BBS <nombre bbs>       Procesar solo la llamadas a esa BBS\r\n"
+    "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n\n"
+    "Formato de las fechas: dd/mm/aa\r\n"
+    "Identificador de grupo: Longitud 1 caracter\r\n";
+
+// Runs leeparametros on the arguments after the program name; returns the exit code, -1 when it returned.
+static int lee(entornoprueba& e, std::vector<std::string> args) {
+  args.insert(args.begin(), "nivaro");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return e.codigosalida([&] { leeparametros(static_cast<int>(args.size()), argv.data()); });
+}
+
+TEST(normalizafecha, RewritesValidDatesAsDdMmYy) {
+  struct {
+    const char* texto;
+    int valida;
+    const char* resultado;
+  } casos[] = {
+      {"5/9/91", 1, "05/09/91"},   {"5-9-91", 1, "05/09/91"},     {"05\\09\\91", 1, "05/09/91"},
+      {"31/02/91", 1, "31/02/91"}, {"1/12-99/x", 1, "01/12/99"},  {"5/9/1991", 0, "5/9/1991"},
+      {"5/9", 0, "5/9"},           {"5/9/", 0, "5/9/"},           {"5//91", 0, "5//91"},
+      {"0/9/91", 0, "0/9/91"},     {"32/9/91", 0, "32/9/91"},     {"5/13/91", 0, "5/13/91"},
+      {"5/9/00", 0, "5/9/00"},     {"65541/9/91", 1, "05/09/91"},  // the day is kept in 16 bits
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    char fecha[16];
+    std::snprintf(fecha, sizeof fecha, "%s", c.texto);
+    EXPECT_EQ(c.valida, normalizafecha(fecha));
+    EXPECT_STREQ(c.resultado, fecha);
+  }
+}
+
+TEST(leeparametros, OptionsFillTheSettings) {
+  struct {
+    std::vector<std::string> args;
+    const char *ini, *fin, *bbs;
+    char grupo;
+    const char* log;
+  } casos[] = {
+      {{}, "", "", "", 0, ""},
+      {{"-ini", "05\\09\\91", "-FINAL", "7-10-91"}, "05/09/91", "07/10/91", "", 0, ""},
+      {{"-Ini", "5/9/91", "-Ini", "6/9/91"}, "06/09/91", "", "", 0, ""},  // the later one counts
+      {{"-Ini", "0005/0009/0091"}, "05/09/91", "", "", 0, ""},           // longer than dd/mm/yy
+      {{"-BBS", "-Fin"}, "", "", "-FIN", 0, ""},
+      {{"-bbs", "Club \xA4o\xF1" "a"}, "", "", "CLUB \xA4O\xF1" "A", 0, ""},  // only a to z change
+      {{"-BBS", std::string(40, 'x')}, "", "", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", 0, ""},
+      {{"-GRP", "abc"}, "", "", "", 'a', ""},
+      {{"-Logfile", "c:\\fd\\x.log"}, "", "", "", 0, "C:\\FD\\X.LOG"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args[0] + " " + c.args[1]);
+    entornoprueba e;
+    EXPECT_EQ(-1, lee(e, c.args));
+    EXPECT_STREQ(c.ini, fechaini);
+    EXPECT_STREQ(c.fin, fechafin);
+    EXPECT_STREQ(c.bbs, filtrobbs);
+    EXPECT_EQ(c.grupo, filtrogrupo);
+    EXPECT_STREQ(c.log, LOG);
+    EXPECT_EQ("", e.vista.normal + e.vista.error);
+  }
+}
+
+TEST(leeparametros, EveryErrorEndsWithCodeOne) {
+  struct {
+    std::vector<std::string> args;
+    const char* mensaje;
+    bool conayuda;
+  } casos[] = {
+      {{"?"}, "", true},
+      {{"?help", "-Ini", "x"}, "", true},
+      {{"x.log"}, "\r\nERROR en parametro: x.log\r\n", true},
+      {{"-GRP", "a", "?"}, "\r\nERROR en parametro: ?\r\n", true},
+      {{"-Ini", "-Fin", "01/01/91"}, "\r\nError en parametro: -Ini\r\n", true},
+      {{"-inicio"}, "\r\nError en parametro: -inicio\r\n", true},
+      {{"-Ini", "5/9/1991"}, "Error en parametro: \"-Ini 5/9/1991\". Fecha de inicio erronea.\r\n", false},
+      {{"-Fin", "x"}, "Error en parametro: -Fin\r\n", true},
+      {{"-Fin", "5/9"}, "Error en parametro: \"-Fin 5/9\". Fecha de fin erronea.\r\n", false},
+      {{"-BBS"}, "Error en parametro: -BBS\r\n", true},
+      {{"-Grp"}, "Error en parametro: -Grp\r\n", true},
+      {{"-log"}, "Error en parametro: -log\r\n", true},
+      {{"-Log", std::string(72, 'a')}, "Error en parametro: -Log\r\n", true},
+      {{"-In", "5/9/91"}, "Error en parametro:  -In\r\n", true},
+      {{"-"}, "Error en parametro:  -\r\n", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args[0]);
+    entornoprueba e;
+    EXPECT_EQ(1, lee(e, c.args));
+    EXPECT_EQ(c.mensaje, e.vista.error);
+    EXPECT_EQ(c.conayuda ? ayuda : "", e.vista.normal);
+  }
+}
+
+TEST(leeparametros, LongestLogNameIsKept) {
+  entornoprueba e;
+  EXPECT_EQ(-1, lee(e, {"-Log", std::string(71, 'a')}));
+  EXPECT_EQ(std::string(71, 'A'), LOG);
+}
+
+TEST(muestraayuda, WritesInTheColoursInForce) {
+  entornoprueba e;
+  e.con.colortexto(14);
+  e.con.colorfondo(1);
+  muestraayuda();
+  EXPECT_EQ("Parametros:" + std::string(69, ' '), e.fila(2));
+  EXPECT_EQ(0x1E, e.con.en(1, 2).atributo);
+}
+
+TEST(leeparametros, RealProgramSendsErrorsToStderrAndTheHelpToStdout) {
+  if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
+  std::string carpeta = carpetatemporal();
+  resultado r = ejecutanivaro(carpeta, {"-x"});
+  EXPECT_EQ(1, r.codigo);
+  EXPECT_EQ("Error en parametro:  -x\n", r.error);
+  EXPECT_EQ(0u, r.salida.find("\nParametros:\n  ?  "));
+  std::filesystem::remove_all(carpeta);
+}

@@ -1,0 +1,175 @@
+#include "cost/cost.h"
+
+#include <gtest/gtest.h>
+
+#include "config/config.h"
+#include "config/directorio.h"
+#include "config/tarifas.h"
+#include "log/identifica.h"
+#include "log/log.h"
+#include "platform/testing.h"
+
+TEST(horaenbanda, BothEndsIncludedToTheMinute) {
+  struct {
+    const char *hora, *inicio, *fin;
+    bool dentro;
+  } casos[] = {
+      {"13:59:59", "08:00", "13:59", true},  {"14:00:00", "08:00", "13:59", false},
+      {"14:00:30", "08:00", "14:00", true},  {"14:00:30", "14:00", "22:00", true},
+      {"07:59:59", "08:00", "13:59", false}, {"08:00:00", "08:00", "13:59", true},
+      {"23:00:00", "22:00", "07:59", false}, {"03:00:00", "22:00", "07:59", false},  // never past midnight
+      {"8:30:00", "8:30", "9:00", true},     {"08:305", "08:30", "08:30", true},   // two minute digits only
+      {"0800", "00:00", "23:59", false},     {"08:00:00", "0800", "23:59", false},  // a text without ':'
+      {"12:00:00", "08:00", "2400", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.hora) + " " + c.inicio + "-" + c.fin);
+    EXPECT_EQ(c.dentro, horaenbanda(c.hora, c.inicio, c.fin));
+  }
+}
+
+TEST(segundosconexion, MinutesAndSecondsPlusTheStartCharge) {
+  struct {
+    const char* conexion;
+    int16_t inicial;
+    int32_t segundos;
+  } casos[] = {
+      {"2:00", 0, 120},  {" 0:01", 0, 1},  {"\t1:5", 0, 65},  {"1:50", 10, 120}, {"2", 0, 120},
+      {"", 0, 0},        {":30", 0, 30},   {"0:05", -10, 0},  // a negative total counts 0
+      {"600:00", 0, 36000},                                    // beyond 16 bits
+      {"99999999999:00", 0, INT32_MAX},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.conexion);
+    INITCONEXION = c.inicial;
+    EXPECT_EQ(c.segundos, segundosconexion(c.conexion));
+  }
+  INITCONEXION = 0;
+}
+
+TEST(pasosllamada, RaisedToTheNextWholeStep) {
+  struct {
+    int32_t segundos;
+    float paso;
+    int32_t pasos;
+  } casos[] = {
+      {120, 60.0f, 2}, {121, 60.0f, 3}, {0, 60.0f, 0}, {125, 60.0f, 3},
+      {7, 0.7f, 10},   // 10.00000017 exactly, 10 once stored as single: not raised
+      {40000, 1.0f, 40000}, {2000000000, 0.001f, INT32_MAX},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.segundos);
+    EXPECT_EQ(c.pasos, pasosllamada(c.segundos, c.paso));
+  }
+}
+
+// Bands: LU-VI 08:00-13:59 A; LU-VI 14:00-23:59 B; SA-DO all day C; FE all day A.
+static void tarifasdeprueba() {
+  const tarifarec b[] = {{0x1F, "08:00", "13:59", "A"},
+                         {0x1F, "14:00", "23:59", "B"},
+                         {0x60, "00:00", "23:59", "C"},
+                         {0x80, "00:00", "23:59", "A"}};
+  for (const auto& x : b) bandas[static_cast<std::size_t>(nbandas++)] = x;
+  const char* ids[] = {"A", "B", "C"};
+  for (const char* id : ids) copiatexto(listatarifas[ntar++], id);
+}
+
+TEST(eligebanda, FirstBandOfTheDayAndTimeThatPricesTheType) {
+  entornoprueba e;
+  tarifasdeprueba();
+  tiporec todas{"Local", 1.0f, {60.0f, 120.0f, 240.0f}};
+  tiporec sinb{"Nacional", 1.0f, {60.0f, 0.0f, 240.0f}};
+  struct {
+    int16_t dia;
+    const char* hora;
+    const tiporec* tipo;
+    int tarifa;
+  } casos[] = {
+      {1, "13:59:59", &todas, 0}, {1, "14:00:00", &todas, 1}, {5, "14:00:00", &todas, 2},
+      {DIAFESTIVO, "14:00:00", &todas, 0},
+      {1, "14:00:00", &sinb, -1},     // B does not price the type, and nothing after it fits a Tuesday
+      {1, "14:00:00", nullptr, 1},    // an unlisted BBS takes any step length
+      {-1, "10:00:00", &todas, -1},   // an unknown weekday is in no day set
+      {0, "07:00:00", &todas, -1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.dia) + " " + c.hora);
+    EXPECT_EQ(c.tarifa, eligebanda(c.dia, c.hora, c.tipo));
+  }
+}
+
+TEST(eligebanda, UnknownIdentifierEndsTheRun) {
+  entornoprueba e;
+  tarifasdeprueba();
+  ntar = 1;  // hides B and C from the list
+  EXPECT_EQ(0, eligebanda(1, "10:00:00", nullptr));
+  EXPECT_EQ(1, e.codigosalida([] { eligebanda(1, "15:00:00", nullptr); }));
+  EXPECT_EQ("ERROR en identificador de tarifa\r\n", e.vista.error);
+}
+
+static bbsrec* unabbs(entornoprueba& e) {
+  fechaactual = fecharec{5, 9, 91};
+  return nodominimo(e);
+}
+
+TEST(anotallamada, AddsTheCallToTheEntryTheTotalAndItsMonth) {
+  entornoprueba e;
+  bbsrec* b = unabbs(e);
+  copiatexto(COSTE_MES, "MESES.TXT");
+  bbsactual = b;
+  anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "2:05", 100, 200);
+  EXPECT_EQ(31.0f, b->coste);  // 3 steps of 10 and the fixed charge
+  EXPECT_EQ(1, b->llamadas);
+  EXPECT_EQ(100, b->enviados);
+  EXPECT_EQ(200, b->recibidos);
+  EXPECT_EQ(31.0f, costetotal);
+  bbsactual = nullptr;  // an unlisted BBS counts in its month only
+  anotallamada("Otra", "05/09/91", 9, 3, "10:00:00", "2:05", 100, 200);
+  fechaactual.anio = 92;  // months add up whatever the year
+  bbsactual = b;
+  anotallamada("Club", "05/09/92", 9, 3, "10:00:00", "0:00", 0, 0);
+  EXPECT_EQ(32.0f, costetotal);
+  EXPECT_EQ(3, meses[8].llamadas);
+  EXPECT_EQ(32.0f, meses[8].coste);
+  EXPECT_EQ(2, b->llamadas);
+  anotallamada("Club", "05/09/92", 0, 3, "10:00:00", "0:00", 0, 0);  // before any date line: no month
+  for (int m = 0; m < 12; ++m) EXPECT_EQ(m == 8 ? 3 : 0, meses[static_cast<std::size_t>(m)].llamadas);
+}
+
+TEST(anotallamada, MonthsStayZeroWithoutTheMonthReport) {
+  entornoprueba e;
+  bbsactual = unabbs(e);
+  anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "2:05", 0, 0);
+  EXPECT_EQ(0, meses[8].llamadas);
+  EXPECT_EQ(0.0f, meses[8].coste);
+}
+
+TEST(anotallamada, EverySumIsStoredSingle) {
+  entornoprueba e;
+  bbsrec* b = unabbs(e);
+  bbsactual = b;
+  PRECIOPASO = 0.1f;
+  tipos[0].fijo = 0.0f;
+  b->llamadas = 32767;
+  for (int i = 0; i < 10; ++i) anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "0:30", 0, 0);
+  EXPECT_EQ(1.0000001f, costetotal);  // summed in double it would round to 1.0
+  EXPECT_EQ(1.0000001f, b->coste);
+  EXPECT_EQ(-32759, b->llamadas);  // the count wraps in its 16 bits
+}
+
+TEST(anotallamada, NoBandEndsTheRunWithTheCall) {
+  entornoprueba e;
+  bbsactual = unabbs(e);
+  bandas[0].dias = 0x1F;  // Monday to Friday only
+  AVISO = 14;
+  AVISOF = 4;
+  EXPECT_EQ(1, e.codigosalida([] { anotallamada("Club", "07/09/91", 9, 5, "10:00:00", "2:05", 0, 0); }));
+  EXPECT_EQ(
+      "No se ha encontrado una tarifa que sea valida para esta\r\n"
+      "llamada. Revise que su configuracion es correcta.\r\n"
+      "Fecha: 07/09/91  Hora: 10:00:00  BBS: Club\r\n",
+      e.vista.error);
+  EXPECT_EQ(0x4E, e.con.en(1, 3).atributo);   // the line of the call in the warning colours,
+  EXPECT_EQ(0x4E, e.con.en(80, 3).atributo);  // its row cleared in them first
+  EXPECT_EQ(0.0f, costetotal);
+}

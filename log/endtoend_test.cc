@@ -1,0 +1,347 @@
+// The whole run of the program on small nodes: a configuration, a mailer log and the options, and the
+// COSTES file that comes out, compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+#include "report/informe.h"
+
+// Every day type has its band; Nacional is not priced under P, so its afternoon calls fall to R.
+static const char* const configuracion =
+    "COSTES COSTES.TXT\n"
+    "LOG FD.LOG\n"
+    "PRECIOPASO 10\n"
+    "IMPUESTO 16\n"
+    "TARIFAS\n"
+    "N LU-VI 08:00 13:59\n"
+    "P LU-VI 14:00 23:59\n"
+    "F FE    00:00 23:59\n"
+    "R LU-DO 00:00 23:59\n"
+    "+FINTARIFAS\n"
+    "TIPOS\n"
+    "Local     5  60 120 30 240\n"
+    "Nacional 20  30   0 30  60\n"
+    "+FINTIPOS\n"
+    "FESTIVOS\n"
+    "12/91 25\n"
+    "+FINFESTIVOS\n"
+    "-Local\n"
+    "Club Norte, a\n"
+    "Sur BBS\n"
+    "1:100/*, b\n"
+    "-Nacional\n"
+    "Lejana, a\n";
+
+static std::string crlf(const std::string& texto) {
+  std::string s;
+  for (char c : texto) {
+    if (c == '\n') s += '\r';
+    s += c;
+  }
+  return s;
+}
+
+static std::string repite(const char* texto, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += texto;
+  return s;
+}
+
+// The banner, the dates of the window and the column header of the COSTES file.
+static std::string cabecera(const std::string& desde = "", const std::string& hasta = "") {
+  std::string s = "                \xDA" + repite("\xC4", 46) + "\xBF\n" +
+                  "                \xB3       Informe generado por NIVARO v1.2B3     \xB3\n" +
+                  "                \xB3" + std::string(46, ' ') + "\xB3\n" +
+                  "                \xB3" + textocredito + "\xB3\n" +
+                  "                \xC0" + repite("\xC4", 46) + "\xD9\n\n";
+  if (!desde.empty()) s += "                Llamadas hechas desde: " + desde + "\n";
+  if (!hasta.empty()) s += "                                hasta: " + hasta + "\n\n";
+  if (!desde.empty()) s += "\n";
+  return s +
+         " Fecha     Hora      BBS                   B. Rec.   B. Env.   Tiempo  Importe\n"
+         " --------  --------  --------------------  --------  --------  ------  -------\n";
+}
+
+// The closing lines with the three amounts as printed, IVA at 16%.
+static std::string pie(const char* total, const char* iva, const char* factura) {
+  std::string margen(53, ' ');
+  return " ------" + std::string(71, '-') + "\n" + margen + "Total.........: " + total + "\n" + margen +
+         "16% IVA.......: " + iva + "\n" + margen + "Total factura.: " + factura + "\n";
+}
+
+static std::string raya() { return "        " + std::string(65, '-') + "\n"; }
+
+// The list of unlisted BBS appended at the end, the names two to a line.
+static std::string sinlistar(const std::string& lineas) {
+  return "\n\n" + raya() + "        Lista de BBS que aparecen en el .LOG y no estan en el NIVARO.CFG:\n" + raya() +
+         "\n" + lineas + raya() +
+         "        Deben a\xA4" "adirse estas BBS al NIVARO.CFG para que puedan calcularse\n"
+         "        correctamente los importes de las llamadas hechas a ellas.\n" +
+         raya() + "\n";
+}
+
+#define JUEVES "----------  Thu 05 Sep 91, mailer 2.02\n"
+#define MINUTO(hora, bbs, direccion)        \
+  "+ " hora "  Calling " bbs ", " direccion "\n" \
+  "= " hora "  CONNECT 2400\n"              \
+  "$ " hora "  Sesion, 1:00\n"
+
+// A call of a minute on every day of a few days.
+#define VENTANA                                        \
+  "----------  Wed 04 Sep 91, mailer 2.02\n"           \
+  MINUTO("10:00:00", "Club Norte", "2:341/20")         \
+  "----------  Fri 06 Sep 91, mailer 2.02\n"           \
+  MINUTO("09:00:00", "Club Norte", "2:341/20")         \
+  MINUTO("23:00:00", "Club Norte", "2:341/20")         \
+  "----------  Sat 07 Sep 91, mailer 2.02\n"           \
+  MINUTO("10:00:00", "Club Norte", "2:341/20")
+#define MIERCOLES " 04/09/91  10:00:00  Club Norte                   0         0    1:00    15.00\n"
+#define VIERNES0900 " 06/09/91  09:00:00  Club Norte                   0         0    1:00    15.00\n"
+#define VIERNES2300 " 06/09/91  23:00:00  Club Norte                   0         0    1:00    15.00\n"
+#define SABADO " 07/09/91  10:00:00  Club Norte                   0         0    1:00    15.00\n"
+
+// A call of a minute to BBS of every kind: grouped, without group, unlisted, by pattern.
+#define VARIOS                                     \
+  JUEVES                                           \
+  MINUTO("10:00:00", "Club Norte", "2:341/20")     \
+  MINUTO("10:10:00", "Sur BBS", "2:341/30")        \
+  MINUTO("10:20:00", "Desconocida", "2:999/1")     \
+  MINUTO("10:30:00", "Lejana", "1:200/1")          \
+  MINUTO("10:40:00", "One", "1:100/5")
+#define CLUB " 05/09/91  10:00:00  Club Norte                   0         0    1:00    15.00\n"
+#define SUR " 05/09/91  10:10:00  Sur BBS                      0         0    1:00    15.00\n"
+#define DESCONOCIDA " 05/09/91  10:20:00  Desconocida                  0         0    1:00   ??????\n"
+#define LEJANA " 05/09/91  10:30:00  Lejana                       0         0    1:00    40.00\n"
+#define ONE " 05/09/91  10:40:00  One                          0         0    1:00    15.00\n"
+
+struct casoe2e {
+  const char* caso;
+  std::vector<std::string> argumentos;
+  std::string log;
+  std::string costes;  // empty: no COSTES file is made
+  std::string error = "";
+  std::string fichero = "FD.LOG";
+  std::string config = configuracion;
+};
+
+static std::string sinfestivo() {
+  std::string c = configuracion;
+  c.replace(c.find("F FE"), 4, "F XX");  // no band is left for a holiday
+  return c;
+}
+
+static const casoe2e casos[] = {
+    {"a call priced from its end line",
+     {},
+     JUEVES
+     "+ 10:00:00  Calling Club Norte, 2:341/20\n"
+     "= 10:00:15  CONNECT 2400/ARQ\n"
+     "* 10:00:20  S CORREO.PKT; 100 bytes\n"
+     "* 10:00:30  S FICHERO.ZIP; 23 bytes\n"
+     "* 10:01:00  R NODOS.ARC; 4000 bytes\n"
+     "~ 10:01:10  nada que ver\n"
+     "$ 10:02:20  Sesion, 2:05 12 cps\n",
+     cabecera() +
+         " 05/09/91  10:00:00  Club Norte                4000       135    2:05    35.00\n" +
+         pie("    35.00", "     5.60", "    40.60")},
+
+    {"a long end line token cut to five characters",
+     {},
+     JUEVES
+     "+ 10:00:00  Calling Club Norte, 2:341/20\n"
+     "= 10:00:15  CONNECT 2400\n"
+     "$ 10:02:20  Sesion, 123456:00 7\n",
+     cabecera() +
+         " 05/09/91  10:00:00  Club Norte                   0         7   12345  123455.00\n" +
+         pie("123455.00", " 19752.80", "143207.80")},
+
+    {"total lines replace the bytes of the last direction",
+     {},
+     JUEVES
+     "+ 10:00:00  Calling Club Norte, 2:341/20\n"
+     "= 10:00:15  CONNECT 2400\n"
+     "* 10:00:20  S CORREO.PKT; 100\n"
+     "* 10:00:30  S FICHERO.ZIP; 23\n"
+     "% 10:00:40  Eficiencia (500 bytes)\n"
+     "$ 10:01:20  Sesion, 1:00\n"
+     "+ 11:00:00  Calling Club Norte, 2:341/20\n"
+     "= 11:00:15  CONNECT 2400\n"
+     "* 11:00:20  R NODOS.ARC; 40\n"
+     "$ 11:01:20  Sesion, 0:30\n"
+     "+ 12:00:00  Calling Club Norte, 2:341/20\n"
+     "= 12:00:15  CONNECT 2400\n"
+     "% 12:00:40  Eficiencia (77)\n"
+     "$ 12:01:20  Sesion, 1:01\n",
+     cabecera() +
+         " 05/09/91  10:00:00  Club Norte                   0       500    1:00    15.00\n"
+         " 05/09/91  11:00:00  Club Norte                  40         0    0:30    15.00\n"
+         " 05/09/91  12:00:00  Club Norte                  77         0    1:01    25.00\n" +
+         pie("    55.00", "     8.80", "    63.80")},
+
+    {"calls priced at the next call line",
+     {},
+     JUEVES
+     "+ 10:00:00  Calling Club Norte, 2:341/20\n"
+     "= 10:00:15  CONNECT 2400\n"
+     "+ 10:02:00  Calling Club Norte, 2:341/20\n"
+     "= 10:02:20  CONNECT 2400\n"
+     "? 10:03:00  Recibiendo\n"
+     "? 10:07:27  Enviando\n"
+     "+ 10:09:00  Calling Club Norte, 2:341/20\n"
+     "= 10:09:15  CONNECT 2400\n"
+     "$ 10:09:30  Sesion, 0:10\n",
+     cabecera() +
+         " 05/09/91  10:00:00  Club Norte                   0         0    0:01    15.00\n"
+         " 05/09/91  10:02:00  Club Norte                   0         0   05:07    65.00\n"
+         " 05/09/91  10:09:00  Club Norte                   0         0    0:10    15.00\n" +
+         pie("    95.00", "    15.20", "   110.20")},
+
+    {"dropped calls",
+     {},
+     JUEVES
+     "+ 09:00:00  Calling Club Norte, 2:341/20\n"
+     "= 09:00:15  CONNECT 2400\n"
+     "= 09:00:30  CONNECT 2400\n"
+     "$ 09:01:00  Sesion, 1:00\n"
+     "+ 09:10:00  Calling Sur BBS, 2:341/30\n"
+     "+ 09:20:00  Calling Club Norte, 2:341/20\n"
+     "= 09:20:15  CONNECT 2400\n"
+     "$ 09:21:00  Sesion, 1:00\n"
+     "+ 09:30:00  Calling Sur BBS, 2:341/30\n"
+     "----------  Sat 07 Sep 91\n"
+     "+ 09:40:00  Calling Club Norte, 2:341/20\n"
+     "= 09:40:15  CONNECT 2400\n"
+     "$ 09:41:00  Sesion, 1:00\n"
+     "+ 09:50:00  Calling Sur BBS, 2:341/30\n"
+     "= 09:50:15  CONNECT 2400\n"
+     "* 09:50:20  S CORREO.PKT; 100\n",
+     cabecera() +
+         " 05/09/91  09:20:00  Club Norte                   0         0    1:00    15.00\n"
+         " 05/09/91  09:40:00  Club Norte                   0         0    1:00    15.00\n" +
+         pie("    30.00", "     4.80", "    34.80")},
+
+    {"the first band that fits and prices the type",
+     {},
+     JUEVES
+     "+ 13:59:59  Calling Club Norte, 2:341/20\n"
+     "= 14:00:15  CONNECT 2400\n"
+     "$ 14:02:20  Sesion, 2:01\n"
+     "+ 14:00:00  Calling Club Norte, 2:341/20\n"
+     "= 14:00:15  CONNECT 2400\n"
+     "$ 14:02:20  Sesion, 2:01\n"
+     "+ 15:00:00  Calling Lejana, 1:200/1\n"
+     "= 15:00:15  CONNECT 2400\n"
+     "$ 15:02:20  Sesion, 2:01\n"
+     "----------  Wed 25 Dec 91, mailer 2.02\n"
+     "+ 10:00:00  Calling Club Norte, 2:341/20\n"
+     "= 10:00:15  CONNECT 2400\n"
+     "$ 10:02:20  Sesion, 2:01\n",
+     cabecera() +
+         " 05/09/91  13:59:59  Club Norte                   0         0    2:01    35.00\n"
+         " 05/09/91  14:00:00  Club Norte                   0         0    2:01    25.00\n"
+         " 05/09/91  15:00:00  Lejana                       0         0    2:01    50.00\n"
+         " 25/12/91  10:00:00  Club Norte                   0         0    2:01    55.00\n" +
+         pie("   165.00", "    26.40", "   191.40")},
+
+    {"a holiday without a holiday band",
+     {},
+     JUEVES
+     "+ 10:00:00  Calling Club Norte, 2:341/20\n"
+     "= 10:00:15  CONNECT 2400\n"
+     "$ 10:02:20  Sesion, 1:00\n"
+     "----------  Wed 25 Dec 91, mailer 2.02\n"
+     "+ 10:00:00  Calling Club Norte, 2:341/20\n"
+     "= 10:00:15  CONNECT 2400\n"
+     "$ 10:02:20  Sesion, 2:01\n",
+     cabecera() + " 05/09/91  10:00:00  Club Norte                   0         0    1:00    15.00\n",
+     "No se ha encontrado una tarifa que sea valida para esta\n"
+     "llamada. Revise que su configuracion es correcta.\n"
+     "Fecha: 25/12/91  Hora: 10:00:00  BBS: Club Norte\n",
+     "FD.LOG", sinfestivo()},
+
+    {"unlisted BBS, names without case, nothing before the first date line",
+     {},
+     "+ 08:00:00  Calling Antes, 2:999/2\n"
+     "= 08:00:15  CONNECT 2400\n"
+     "$ 08:01:00  Sesion, 1:00\n" JUEVES
+     "+ 10:00:00  Calling CLUB NORTE, 2:341/20\n"
+     "= 10:00:15  CONNECT 2400\n"
+     "$ 10:01:00  Sesion, 1:00\n"
+     "+ 11:00:00  Calling Desconocida, 2:999/1\n"
+     "= 11:00:15  CONNECT 2400\n"
+     "$ 11:01:00  Sesion, 1:00 300\n",
+     cabecera() +
+         " 05/09/91  10:00:00  CLUB NORTE                   0         0    1:00    15.00\n"
+         " 05/09/91  11:00:00  Desconocida                  0       300    1:00   ??????\n" +
+         pie("    15.00", "     2.40", "    17.40") +
+         sinlistar("         Desconocida" + std::string(20, ' ') + "\n")},
+
+    {"patterns make entries and the cache keeps every address",
+     {},
+     JUEVES
+     "+ 10:00:00  Calling One, 1:100/5\n"
+     "= 10:00:15  CONNECT 2400\n"
+     "$ 10:01:00  Sesion, 1:00\n"
+     "+ 10:10:00  Calling Two, 1:100/7\n"
+     "= 10:10:15  CONNECT 2400\n"
+     "$ 10:11:00  Sesion, 1:00\n"
+     "+ 10:20:00  Calling Otro nombre, 1:100/5\n"
+     "= 10:20:15  CONNECT 2400\n"
+     "$ 10:21:00  Sesion, 1:00\n"
+     "+ 10:30:00  Calling One, 2:999/9\n"
+     "= 10:30:15  CONNECT 2400\n"
+     "$ 10:31:00  Sesion, 1:00\n"
+     "+ 10:40:00  Calling Club Norte, 2:341/20\n"
+     "= 10:40:15  CONNECT 2400\n"
+     "$ 10:41:00  Sesion, 1:00\n"
+     "+ 10:50:00  Calling Desconocida, 2:341/20\n"
+     "= 10:50:15  CONNECT 2400\n"
+     "$ 10:51:00  Sesion, 1:00\n",
+     cabecera() +
+         " 05/09/91  10:00:00  One                          0         0    1:00    15.00\n"
+         " 05/09/91  10:10:00  Two                          0         0    1:00    15.00\n"
+         " 05/09/91  10:20:00  Otro nombre                  0         0    1:00    15.00\n"
+         " 05/09/91  10:30:00  One                          0         0    1:00    15.00\n"
+         " 05/09/91  10:40:00  Club Norte                   0         0    1:00    15.00\n"
+         " 05/09/91  10:50:00  Desconocida                  0         0    1:00    15.00\n" +
+         pie("    90.00", "    14.40", "   104.40")},
+
+    {"the date window from a date missing from the log", {"-Ini", "5/9/91"}, VENTANA,
+     cabecera("05/09/91") + VIERNES0900 VIERNES2300 SABADO + pie("    45.00", "     7.20", "    52.20")},
+    {"the end day handled whole", {"-ini", "05/09/91", "-Fin", "06/09/91"}, VENTANA,
+     cabecera("05/09/91", "06/09/91") + VIERNES0900 VIERNES2300 + pie("    30.00", "     4.80", "    34.80")},
+    {"only an end date", {"-Fin", "04/09/91"}, VENTANA,
+     cabecera("", "04/09/91") + MIERCOLES + pie("    15.00", "     2.40", "    17.40")},
+    {"an end date before the start date", {"-Ini", "06/09/91", "-Fin", "05/09/91"}, VENTANA, ""},
+
+    {"one BBS in other case", {"-BBS", "club norte"}, VARIOS,
+     cabecera() + CLUB + pie("    15.00", "     2.40", "    17.40")},
+    {"one group leaves out the unlisted BBS", {"-GRP", "a"}, VARIOS,
+     cabecera() + CLUB LEJANA + pie("    55.00", "     8.80", "    63.80")},
+    {"one group given by a pattern", {"-GRP", "b"}, VARIOS,
+     cabecera() + ONE + pie("    15.00", "     2.40", "    17.40")},
+    {"the log named on the command line", {"-Log", "otro.log"}, VARIOS,
+     cabecera() + CLUB SUR DESCONOCIDA LEJANA ONE + pie("    85.00", "    13.60", "    98.60") +
+         sinlistar("         Desconocida" + std::string(20, ' ') + "\n"),
+     "", "otro.log"},
+};
+
+TEST(nivaro, WritesTheCallReportOfTheLog) {
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    std::string carpeta = carpetatemporal();
+    escribefichero(carpeta + "/NIVARO.CFG", c.config);
+    escribefichero(carpeta + "/" + c.fichero, c.log);
+    resultado r = ejecutanivaro(carpeta, c.argumentos);
+    EXPECT_EQ(1, r.codigo);
+    EXPECT_EQ(c.error, r.error);
+    if (c.costes.empty())
+      EXPECT_FALSE(existefichero(carpeta + "/COSTES.TXT"));
+    else
+      EXPECT_EQ(crlf(c.costes), leefichero(carpeta + "/COSTES.TXT"));
+    std::filesystem::remove_all(carpeta);
+  }
+}

@@ -1,0 +1,287 @@
+#include "log/log.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "config/directorio.h"
+#include "cost/cost.h"
+#include "driver/driver.h"
+#include "log/identifica.h"
+#include "log/lineas.h"
+#include "platform/platform.h"
+#include "report/informe.h"
+#include "report/listabbs.h"
+#include "screen/multitasker.h"
+
+fecharec fechaactual;
+
+// The log while the pass reads it; a fatal error in the pass leaves it open for the end of the program.
+static ficherolineas* ficherolog;
+
+void reinicialog() {
+  fechaactual = fecharec{};
+  if (ficherolog) cierralineas(ficherolog);
+  ficherolog = nullptr;
+}
+
+// The text from column n, or nullptr when the line ends before it: columns past the end of a short
+// line hold whatever an earlier line left in the reader's buffer.
+static const char* columna(const char* linea, int n) {
+  for (int i = 0; i < n; ++i)
+    if (linea[i] == '\0') return nullptr;
+  return linea + n;
+}
+
+// The characters of texto stand in the line from column n.
+static bool hayen(const char* linea, int n, const char* texto) {
+  const char* p = columna(linea, n);
+  if (!p) return false;
+  for (; *texto; ++p, ++texto)
+    if (*p != *texto) return false;  // the end of the line differs from any character
+  return true;
+}
+
+// Up to `n` characters from column `desde`, fewer where the line ends; destino holds n + 1.
+static void trozo(const char* linea, int desde, int n, char* destino) {
+  const char* p = columna(linea, desde);
+  int i = 0;
+  for (; p && i < n && p[i]; ++i) destino[i] = p[i];
+  destino[i] = '\0';
+}
+
+int16_t diasemana(const char* linea) {
+  static const char* const dias[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  for (int16_t i = 0; i < 7; ++i)
+    if (hayen(linea, 12, dias[i])) return i;
+  return -1;
+}
+
+void leefecha(const char* linea, char* fecha) {
+  static const char* const nombres[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  int mes = 0;
+  while (mes < 12 && !hayen(linea, 19, nombres[mes])) ++mes;
+  if (mes == 12) {
+    muestraerror("ERROR en formato de fecha:\r\n%-74.74s\r\n", linea);
+    sistema->termina(1);
+  }
+  char dia[3], anio[3];
+  trozo(linea, 16, 2, dia);
+  trozo(linea, 23, 2, anio);
+  char texto[24];  // room for any int, though the month has two digits
+  std::snprintf(texto, sizeof texto, "%2.2s/%2.2d/%2.2s", dia, mes + 1, anio);
+  trozo(texto, 0, 8, fecha);
+  fechaactual.dia = static_cast<uint8_t>(leeentero(dia));
+  fechaactual.mes = static_cast<uint8_t>(mes + 1);
+  fechaactual.anio = leeentero(anio);
+}
+
+int comparafecha(const char* a, const char* b) {
+  static const int orden[] = {6, 7, 3, 4, 0, 1};  // year, month, day
+  for (int i : orden) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x - y;
+  }
+  return 0;
+}
+
+// Seconds of the day of a stamp HH:MM:SS; missing parts count 0.
+static int64_t segundosdia(const char* sello) {
+  int64_t partes[3] = {0, 0, 0};
+  const char* p = sello;
+  for (int i = 0; i < 3 && p; ++i) {
+    partes[i] = leelargo(p);
+    p = std::strchr(p, ':');
+    if (p) ++p;
+  }
+  return partes[0] * 3600 + partes[1] * 60 + partes[2];
+}
+
+void tiempoconexion(char* destino, const char* inicio, const char* fin) {
+  // Held in 32 bits, so that a connection of hours does not wrap into a negative time.
+  int32_t diferencia = static_cast<int32_t>(segundosdia(fin) - segundosdia(inicio));
+  if (diferencia < 0) diferencia += 86400;  // the connection ran past midnight
+  std::snprintf(destino, 16, "%2.2d:%2.2d", diferencia / 60, diferencia % 60);
+}
+
+static bool esdigito(char c) { return c >= '0' && c <= '9'; }
+
+// 32-bit sums of byte counts; a corrupt log wraps them instead of overflowing.
+static int32_t suma32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+static void pausa() {
+  if (dvpresente) dvpausa();
+}
+
+// The call in hand while the pass follows it; the texts hold their settings' lengths.
+struct llamadarec {
+  char nombre[36];
+  char direccion[20];  // kept from an earlier call line when a call line has no ','
+  char hora[9];
+  char conexion[16];   // a token of an end line is cut to 5; a computed time is not
+  int32_t enviados, recibidos;
+};
+
+static void leellamada(const char* linea, llamadarec& ll) {
+  const char* p = columna(linea, 20);
+  int n = 0;
+  for (; p && n < 35 && p[n] && p[n] != ','; ++n) ll.nombre[n] = p[n];
+  ll.nombre[n] = '\0';
+  if (const char* coma = std::strchr(linea, ',')) {
+    const char* d = coma + 1;
+    while (*d == ' ') ++d;
+    n = 0;
+    for (; n < 19 && d[n] && d[n] != ','; ++n) ll.direccion[n] = d[n];
+    ll.direccion[n] = '\0';
+  }
+}
+
+// The end line: the connect-time token after its first ',' and the number that follows it, which
+// counts as bytes sent. Without a ',' the call has no connect time: it costs its fixed charge.
+static void leefinal(const char* linea, llamadarec& ll) {
+  ll.conexion[0] = '\0';
+  const char* p = std::strchr(linea, ',');
+  if (!p) return;
+  ++p;
+  while (*p == ' ') ++p;
+  int n = 0;
+  for (; esdigito(*p) || *p == ':'; ++p)
+    if (n < 5) ll.conexion[n++] = *p;
+  ll.conexion[n] = '\0';
+  while (*p && !esdigito(*p)) ++p;
+  if (*p) ll.enviados = suma32(ll.enviados, leelargo(p));
+}
+
+// A transfer line: the number two characters after the first ';' from column 12.
+static int32_t bytestransferencia(const char* linea) {
+  const char* p = std::strchr(linea + 12, ';');
+  if (!p || p[1] == '\0') return 0;
+  return leelargo(p + 2);
+}
+
+static void entregallamada(const llamadarec& ll, const char* fecha, int16_t dia) {
+  anotallamada(ll.nombre, fecha, fechaactual.mes, dia, ll.hora, ll.conexion, ll.enviados, ll.recibidos);
+}
+
+void procesalog() {
+  ficherolineas* f = ficherolog = abrelineas(LOG);
+  if (!f) {
+    muestraerror("ERROR: %s no encontrado.\n", LOG);
+    sistema->termina(1);
+  }
+  llamadarec ll{};
+  char fecha[9] = "";
+  char conectado[9], ultimo[9];
+  int16_t dia = -1;
+  int direccion = 0;      // of the latest transfer line of the pass: 0 none, 1 sent, 2 received
+  bool otravez = false;   // the line in hand is handled again from the top
+  bool hayfecha = false;  // lines before the first date line have no date and are passed over
+  char* linea = nullptr;
+  bool fin = false;
+
+  if (fechaini[0]) {
+    // Nothing before the first date line of the window is looked at.
+    for (;;) {
+      linea = leelinea(f);
+      if (!linea) {
+        fin = true;
+        break;
+      }
+      if (linea[0] != '-' || linea[1] != '-') continue;
+      leefecha(linea, fecha);
+      if (comparafecha(fecha, fechaini) >= 0) {
+        otravez = true;
+        break;
+      }
+      pausa();
+    }
+  }
+
+  while (!fin) {
+    conectado[0] = ultimo[0] = '\0';
+    if (!otravez && !(linea = leelinea(f))) break;
+    otravez = false;
+    if (linea[0] == '-' && linea[1] == '-') {
+      dia = diasemana(linea);
+      leefecha(linea, fecha);
+      hayfecha = true;
+      // The date changes only here, so the end of the window is tested here for every line after it.
+      if (fechafin[0] && comparafecha(fecha, fechafin) > 0) break;
+      continue;
+    }
+    if (linea[0] != '+' || !hayfecha || !hayen(linea, 12, "Call")) continue;
+    leellamada(linea, ll);
+    if (filtrobbs[0] && comparabbs(ll.nombre, filtrobbs) != 0) continue;
+    ll.enviados = ll.recibidos = 0;
+    buscabbs(ll.direccion, ll.nombre);
+    if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) continue;
+    trozo(linea, 2, 8, ll.hora);
+
+    if (!(linea = leelinea(f))) break;
+    if (linea[0] != '=' || !hayen(linea, 12, "CONN")) {
+      ll.nombre[0] = '\0';  // the call never connected
+      otravez = hayen(linea, 12, "Call");
+      continue;
+    }
+    palabra(linea, conectado, 8, 2);
+
+    for (;;) {
+      linea = leelinea(f);
+      if (!linea) {  // the log ends inside the connection: the call is dropped
+        ll.nombre[0] = ll.conexion[0] = '\0';
+        pausa();
+        break;
+      }
+      char c = linea[0];
+      if (c == '?') {
+        palabra(linea, ultimo, 8, 2);
+      } else if (c == '+' && hayen(linea, 12, "Call")) {
+        // The next call begins: this one is priced by its stamps and the new line handled again.
+        if (ultimo[0])
+          tiempoconexion(ll.conexion, conectado, ultimo);
+        else
+          copiatexto(ll.conexion, " 0:01");
+        entregallamada(ll, fecha, dia);
+        otravez = true;
+        break;
+      } else if (c == '=' && hayen(linea, 12, "CONN")) {  // a second connect: the call is dropped
+        ll.nombre[0] = ll.conexion[0] = '\0';
+        pausa();
+        break;
+      } else if (c == '*' && (hayen(linea, 12, "S") || hayen(linea, 12, "R"))) {
+        bool enviado = linea[12] == 'S';
+        direccion = enviado ? 1 : 2;
+        int32_t n = bytestransferencia(linea);
+        if (enviado)
+          ll.enviados = suma32(ll.enviados, n);
+        else
+          ll.recibidos = suma32(ll.recibidos, n);
+      } else if (c == '%' && hayen(linea, 12, "E")) {
+        const char* p = columna(linea, 22);
+        if (p) p = std::strchr(p, '(');
+        if (p && direccion == 2)
+          ll.recibidos = leelargo(p + 1);
+        else if (p)
+          ll.enviados = leelargo(p + 1);  // sent also when no transfer line came before
+      } else if (c == '$') {
+        leefinal(linea, ll);
+        entregallamada(ll, fecha, dia);
+        pausa();
+        ll.nombre[0] = ll.conexion[0] = '\0';
+        pausa();
+        break;
+      }
+    }
+    fin = !linea;
+  }
+  cierralineas(f);
+  ficherolog = nullptr;
+  if (fdatos) {
+    cierrainforme(fdatos, "NIVARO.DAT");
+    fdatos = nullptr;
+  }
+}

@@ -1,0 +1,149 @@
+#include "log/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "config/directorio.h"
+#include "log/identifica.h"
+#include "platform/testing.h"
+#include "screen/multitasker.h"
+
+TEST(leefecha, TakesDayMonthAndYearFromTheirColumns) {
+  struct {
+    const char* linea;
+    const char* fecha;
+    int dia, mes, anio;
+    int16_t semana;
+  } casos[] = {
+      {"----------  Thu 05 Sep 91, mailer", "05/09/91", 5, 9, 91, 3},
+      {"----------  Sun 31 Dec 00", "31/12/00", 31, 12, 0, 6},
+      {"----------  sun  1 Jan 92", " 1/01/92", 1, 1, 92, -1},  // day and year as they stand
+      {"----------  Mon 07 Feb 9", "07/02/ 9", 7, 2, 9, 0},
+      {"----------  Mo  07 Feb", "07/02/  ", 7, 2, 0, -1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linea);
+    entornoprueba e;
+    char fecha[9];
+    leefecha(c.linea, fecha);
+    EXPECT_STREQ(c.fecha, fecha);
+    EXPECT_EQ(c.dia, fechaactual.dia);
+    EXPECT_EQ(c.mes, fechaactual.mes);
+    EXPECT_EQ(c.anio, fechaactual.anio);
+    EXPECT_EQ(c.semana, diasemana(c.linea));
+  }
+}
+
+TEST(leefecha, UnknownMonthEndsTheRun) {
+  const char* lineas[] = {"----------  Thu 05 sep 91", "----------  Thu 05 Se", "--"};
+  for (const char* linea : lineas) {
+    SCOPED_TRACE(linea);
+    entornoprueba e;
+    char fecha[9];
+    EXPECT_EQ(1, e.codigosalida([&] { leefecha(linea, fecha); }));
+    EXPECT_EQ("ERROR en formato de fecha:\r\n" + std::string(linea) + std::string(74 - std::strlen(linea), ' ') + "\r\n",
+              e.vista.error);
+  }
+}
+
+TEST(comparafecha, YearThenMonthThenDay) {
+  struct {
+    const char *a, *b;
+    int signo;
+  } casos[] = {
+      {"05/09/91", "05/09/91", 0}, {"06/09/91", "05/09/91", 1}, {"31/08/91", "01/09/91", -1},
+      {"01/01/92", "31/12/91", 1}, {"31/12/99", "01/01/00", 1},  // two digits: 00 comes before 99
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    int r = comparafecha(c.a, c.b);
+    EXPECT_EQ(c.signo, (r > 0) - (r < 0));
+  }
+}
+
+TEST(tiempoconexion, EndStampMinusConnectStamp) {
+  struct {
+    const char *inicio, *fin, *tiempo;
+  } casos[] = {
+      {"14:02:20", "14:07:27", "05:07"},   {"14:00:00", "16:05:00", "125:00"},
+      {"08:00:00", "18:00:00", "600:00"},  // beyond 16 bits of seconds
+      {"23:59:50", "00:00:05", "00:15"},   // past midnight
+      {"14:02:20", "14:02:20", "00:00"},   {"14:02", "14:03:01", "01:01"},  // missing seconds count 0
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.inicio) + " " + c.fin);
+    char tiempo[16];
+    tiempoconexion(tiempo, c.inicio, c.fin);
+    EXPECT_STREQ(c.tiempo, tiempo);
+  }
+}
+
+#define FECHA "----------  Thu 05 Sep 91\n"
+#define LLAMADA "+ 10:00:00  Calling Club, 1:1/1\n"
+#define CONECTA "= 10:00:05  CONNECT 2400\n"
+
+TEST(procesalog, GivesUpTimeSlicesAtTheSetPoints) {
+  struct {
+    const char* caso;
+    const char* inicio;
+    const char* log;
+    int pausas, llamadas;
+  } casos[] = {
+      {"priced at its end line", "", FECHA LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n", 2, 1},
+      {"priced at the next call line", "", FECHA LLAMADA CONECTA LLAMADA "~ 10:02:00  nada\n", 0, 1},
+      {"dropped at a second connect", "", FECHA LLAMADA CONECTA CONECTA, 1, 0},
+      {"dropped at the end of the log", "", FECHA LLAMADA CONECTA "* 10:00:10  S a; 100\n", 1, 0},
+      {"dropped before it connects", "", FECHA LLAMADA FECHA, 0, 0},
+      {"early date lines of the window", "07/09/91",
+       "----------  Tue 03 Sep 91\n" LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n"
+       "----------  Wed 04 Sep 91\n----------  Sat 07 Sep 91\n",
+       2, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(fechaini, c.inicio);
+    e.fs.ficheros["FD.LOG"] = c.log;
+    dvpresente = 1;
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.pausas, e.dv.pausas());
+    EXPECT_EQ(c.llamadas, directorio[0]->llamadas);
+  }
+}
+
+TEST(procesalog, FatalErrorsOfTheLog) {
+  std::string mes = "----------  Fri 06 sep 91";
+  std::string formato = "ERROR en formato de fecha:\r\n";
+  struct {
+    const char* caso;
+    const char* inicio;
+    std::string log;  // empty: no log file
+    std::string mensaje;
+  } casos[] = {
+      {"no log", "", "", "ERROR: FD.LOG no encontrado.\n"},
+      {"a bad month in the pass", "", FECHA "~ 10:00:00  nada\n" + mes + "\n", formato + mes + std::string(49, ' ') + "\r\n"},
+      {"a bad month before the window", "06/09/91", "--\n" FECHA, formato + "--" + std::string(72, ' ') + "\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(fechaini, c.inicio);
+    if (!c.log.empty()) e.fs.ficheros["FD.LOG"] = c.log;
+    EXPECT_EQ(1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.mensaje, e.vista.error);
+  }
+}
+
+TEST(procesalog, NodeAddressIsCutToItsNineteenCharacters) {
+  entornoprueba e;
+  nodominimo(e);
+  e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club,   1:100/1234567890123456789,x\n";
+  EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+  ASSERT_EQ(1, ndircache);
+  EXPECT_STREQ("1:100/1234567890123", dircache[0]->direccion);
+}
