@@ -1,5 +1,6 @@
 #include "log/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -138,18 +139,37 @@ struct llamadarec {
   int32_t enviados, recibidos;
 };
 
+// Up to `maximo` characters of the line from column desde, up to a ',' or its end, into destino.
+static void hastacoma(const char* linea, int largo, int desde, int maximo, char* destino) {
+  int n = largo > desde ? std::min(maximo, largo - desde) : 0;
+  if (const void* coma = n > 0 ? std::memchr(linea + desde, ',', static_cast<std::size_t>(n)) : nullptr)
+    n = static_cast<int>(static_cast<const char*>(coma) - (linea + desde));
+  if (n > 0) std::memcpy(destino, linea + desde, static_cast<std::size_t>(n));
+  destino[n] = '\0';
+}
+
 static void leellamada(const char* linea, int largo, llamadarec& ll) {
-  const char* p = largo >= 20 ? linea + 20 : nullptr;
-  int n = 0;
-  for (; p && n < 35 && p[n] && p[n] != ','; ++n) ll.nombre[n] = p[n];
-  ll.nombre[n] = '\0';
+  hastacoma(linea, largo, 20, 35, ll.nombre);
   if (const char* coma = busca(linea, largo, 0, ',')) {
     const char* d = coma + 1;
     while (*d == ' ') ++d;
-    n = 0;
-    for (; n < 19 && d[n] && d[n] != ','; ++n) ll.direccion[n] = d[n];
-    ll.direccion[n] = '\0';
+    hastacoma(linea, largo, static_cast<int>(d - linea), 19, ll.direccion);
   }
+}
+
+// The time stamp of a connect or stamp line, its second word, as palabra takes it: at once in the
+// usual "c HH:MM:SS" shape, through palabra otherwise.
+static void sello(const char* linea, int largo, char* destino) {
+  if (largo >= 10 && !esblanco(linea[0]) && esblanco(linea[1])) {
+    bool entero = true;
+    for (int i = 2; i < 10; ++i) entero = entero && !esblanco(linea[i]);
+    if (entero) {
+      std::memcpy(destino, linea + 2, 8);
+      destino[8] = '\0';
+      return;
+    }
+  }
+  palabra(linea, destino, 8, 2);
 }
 
 // The end line: the connect-time token after its first ',' and the number that follows it, which
@@ -245,7 +265,7 @@ void procesalog() {
       otravez = hay(linea, largo, 12, "Call");
       continue;
     }
-    palabra(linea, conectado, 8, 2);
+    sello(linea, largo, conectado);
 
     for (;;) {
       lee();
@@ -256,7 +276,7 @@ void procesalog() {
       }
       char c = linea[0];
       if (c == '?') {
-        palabra(linea, ultimo, 8, 2);
+        sello(linea, largo, ultimo);
       } else if (c == '+' && hay(linea, largo, 12, "Call")) {
         // The next call begins: this one is priced by its stamps and the new line handled again.
         if (ultimo[0])

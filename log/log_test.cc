@@ -147,3 +147,27 @@ TEST(procesalog, NodeAddressIsCutToItsNineteenCharacters) {
   ASSERT_EQ(1, ndircache);
   EXPECT_STREQ("1:100/1234567890123", dircache[0]->direccion);
 }
+
+// The connect time of a call priced at the next call line comes from the second word of its connect
+// line and of its last stamp line, whatever their shape.
+TEST(procesalog, StampsAreTheSecondWordOfTheirLines) {
+  struct {
+    const char *conecta, *sello, *tiempo;
+  } casos[] = {
+      {"= 10:00:05  CONNECT 2400", "? 10:01:00  EMSI", " 00:55"},
+      {"=  10:00:05 CONNECT", "?\t10:01:10 x", " 01:05"},
+      {"= 10:00:05  CONNECT", "? 10:02:05", " 02:00"},
+      {"= 10:00:05x CONNECT", "? 10:01:05x", " 01:00"},  // a longer word: its first eight
+      {"= 9:00:05   CONNECT", "? 9:01:10  x", " 01:05"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.conecta + std::string(" / ") + c.sello);
+    entornoprueba e;
+    nodominimo(e);
+    e.fs.ficheros["FD.LOG"] = std::string(FECHA LLAMADA) + c.conecta + "\n" + c.sello + "\n" LLAMADA;
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    std::size_t linea = e.vista.normal.find("\r\n 05/09/91");
+    ASSERT_NE(std::string::npos, linea);
+    EXPECT_EQ(c.tiempo, e.vista.normal.substr(linea + 2 + 58, 6));
+  }
+}
