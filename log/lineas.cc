@@ -86,6 +86,10 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
     }
     const char* s = t->datos + t->leidos;
     const char* const fin = t->datos + t->usados;
+    // In locals: the bytes stored through d could be any of the fields as far as the compiler knows.
+    uint16_t* const saltos = t->saltos;
+    int nsaltos = t->nsaltos;
+    const char* const base = f->inicio;
     while (d < hasta && s < fin) {
       std::size_t hay = static_cast<std::size_t>(std::min(fin - s, hasta - d));
       std::size_t k = copiallano(d, s, hay);
@@ -93,7 +97,7 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
       d += k;
       if (k == hay) continue;
       if (s[0] == '\r' && fin - s >= 2 && s[1] == '\n') {  // the usual end of a line, taken in one step
-        t->saltos[t->nsaltos++] = static_cast<uint16_t>(d - f->inicio);
+        saltos[nsaltos++] = static_cast<uint16_t>(d - base);
         *d++ = '\n';
         s += 2;
         continue;
@@ -105,9 +109,10 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
         break;
       }
       if (c == '\r' || c == '\0') continue;
-      if (c == '\n') t->saltos[t->nsaltos++] = static_cast<uint16_t>(d - f->inicio);
+      if (c == '\n') saltos[nsaltos++] = static_cast<uint16_t>(d - base);
       *d++ = c;
     }
+    t->nsaltos = nsaltos;
     t->leidos = static_cast<std::size_t>(s - t->datos);
   }
   if (t->error) return -1;
