@@ -6,6 +6,42 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+static_assert(sizeof(celda) == 2 && std::is_trivially_copyable_v<celda>);
+
+// n cells of character c in attribute a, four at a time.
+static void llenaceldas(celda* destino, int n, uint8_t c, uint8_t a) {
+  uint16_t una = static_cast<uint16_t>(c | (a << 8));
+  if constexpr (std::endian::native == std::endian::big) una = static_cast<uint16_t>((una >> 8) | (una << 8));
+  uint64_t cuatro = 0x0001000100010001ull * una;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(destino + i), &cuatro, 8);
+  for (; i < n; ++i) destino[i] = celda{c, a};
+}
+
+// Up to n characters of text into cells in one attribute, as long as none is a control code up to
+// CR; returns how many. Sixteen at a time with vector instructions where the processor has them, one
+// at a time otherwise and for the last few.
+static int ponceldas(celda* destino, const unsigned char* texto, int n, uint8_t atributo) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i tope = _mm_set1_epi8('\r'), atr = _mm_set1_epi8(static_cast<char>(atributo));
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto + i));
+    unsigned control = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, tope), v)));
+    if (control) break;
+    // Each character followed by the attribute: eight cells in each half.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i), _mm_unpacklo_epi8(v, atr));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i + 8), _mm_unpackhi_epi8(v, atr));
+  }
+#endif
+  for (; i < n && texto[i] > '\r'; ++i) destino[i] = celda{texto[i], atributo};
+  return i;
+}
+
 const std::array<celda, COLUMNAS * FILAS>& consolavirtual::celdas() const {
   asienta();
   return memoria;
@@ -89,22 +125,8 @@ void consolavirtual::avanzafila() {
     enanillo = true;
   }
   celda* nueva = &anillo[static_cast<std::size_t>(arriba * ancho)];  // the old top row becomes the bottom
-  std::fill(nueva, nueva + ancho, celda{' ', atributo});
+  llenaceldas(nueva, ancho, ' ', atributo);
   arriba = (arriba + 1) % alto;
-}
-
-// Eight characters of text as eight cells in one attribute: on a little-endian machine the character
-// is the low byte of each.
-static void ponceldas(celda* destino, uint64_t caracteres, uint8_t atributo) {
-  static_assert(sizeof(celda) == 2 && std::is_trivially_copyable_v<celda>);
-  uint64_t fondo = 0x0100010001000100ull * atributo;
-  for (int mitad = 0; mitad < 2; ++mitad) {
-    uint64_t v = (caracteres >> (32 * mitad)) & 0xFFFFFFFFull;
-    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
-    v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
-    v |= fondo;
-    std::memcpy(static_cast<void*>(destino + 4 * mitad), &v, 8);
-  }
 }
 
 void consolavirtual::escribe(const char* texto, clasetexto clase) {
@@ -126,20 +148,9 @@ void consolavirtual::escribe(const char* texto, clasetexto clase) {
         avanzafila();
         break;
       default: {
-        // The rest of the row takes the characters up to the next control code at once, eight at a
-        // time while none of the eight is one.
+        // The rest of the row takes the characters up to the next control code at once.
         celda* c = celdaen(x, y);
-        int cabe = std::min(der - x + 1, static_cast<int>(fin - p));
-        int n = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-          uint64_t v;
-          while (n + 8 <= cabe && (std::memcpy(&v, p + n, 8),
-                                   ((v - 0x0E0E0E0E0E0E0E0Eull) & ~v & 0x8080808080808080ull) == 0)) {
-            ponceldas(c + n, v, atributo);
-            n += 8;
-          }
-        }
-        for (; n < cabe && p[n] > '\r'; ++n) c[n] = celda{p[n], atributo};
+        int n = ponceldas(c, p, std::min(der - x + 1, static_cast<int>(fin - p)), atributo);
         if (n == 0) {  // a control code that shows as a glyph
           *c = celda{*p, atributo};
           n = 1;

@@ -20,6 +20,10 @@
 
 #include "platform/terminal.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static bool existe(const std::string& ruta) {
   struct stat st;
   return ::lstat(ruta.c_str(), &st) == 0;
@@ -243,11 +247,28 @@ static void convierte(const char* texto, std::FILE* f, char* buffer, std::size_t
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
   const unsigned char* const fin = p + std::strlen(texto);
   while (p < fin) {
-    if (n > capacidad - 8) {
+    if (n > capacidad - 16) {
       std::fwrite(buffer, 1, n, f);
       n = 0;
     }
-    // Plain ASCII goes over eight bytes at a time.
+    // Plain ASCII goes over sixteen bytes at a time with vector instructions where the processor has
+    // them, eight at a time otherwise and after them.
+#if defined(__SSE2__)
+    if (fin - p >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(buffer + n), v);
+      unsigned m = static_cast<unsigned>(_mm_movemask_epi8(v)) |
+                   static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8('\r')), v)));
+      if (m == 0) {
+        p += 16;
+        n += 16;
+        continue;
+      }
+      int k = std::countr_zero(m);
+      p += k;
+      n += static_cast<std::size_t>(k);
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       if (fin - p >= 8) {
         uint64_t v;
