@@ -126,15 +126,24 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
       largo[i].resize(cabe);
       linea[i] = largo[i].data();
     }
-  char* fin = ponllamada(linea[0], "  ", fecha, hora, nombre, rec, env, conexion, coste, "\n");
+  // The file line as the text streams write it, CR LF at its end.
+  char* fin = ponllamada(linea[0], "  ", fecha, hora, nombre, rec, env, conexion, coste, "\r\n");
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
-  if (n == 79)
+  if (n == 80)
     lineapantalla(linea[1], linea[0]);
   else
     ponllamada(linea[1], " ", fecha, hora, nombre, rec, env, conexion, coste, "\r\n");
   pantalla->escribe(linea[1]);
-  if (fmensaje) escribetexto(fmensaje, linea[0], n);
-  if (fcostes) escribetexto(fcostes, linea[0], n);
+  // A line feed inside a field would be a line end of its own: then the streams translate the line.
+  bool tal = std::memchr(linea[0], '\n', n - 1) == nullptr;
+  if (!tal) std::memcpy(fin - 2, "\n", 2);
+  for (flujo* f : {fmensaje, fcostes}) {
+    if (!f) continue;
+    if (tal)
+      escribebytes(f, linea[0], n);
+    else
+      escribetexto(f, linea[0], n - 1);
+  }
   ++lineasinforme;
 }
 

@@ -155,12 +155,15 @@ static std::string formatoc(bool pantalla, const char* fecha, const char* hora, 
   else if (pantalla)
     std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s  ??????\r\n", fecha, hora, nombre, rec, env, conexion);
   else if (coste)
-    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s  %7.2f\r\n", fecha, hora, nombre, rec, env,
+    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s  %7.2f\n", fecha, hora, nombre, rec, env,
                   conexion, static_cast<double>(*coste));
   else
-    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s   ??????\r\n", fecha, hora, nombre, rec, env,
+    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s   ??????\n", fecha, hora, nombre, rec, env,
                   conexion);
-  return t;
+  if (pantalla) return t;
+  std::string texto;  // as a text stream writes it
+  for (const char* p = t; *p; ++p) texto += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+  return texto;
 }
 
 TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
@@ -178,6 +181,7 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
       {"03/03/94", "09:41:37", "C", " 0:01", 7, 8, true, 3.4e38f},
       {"03/03/94", "09:41:37", "SIN LISTAR", "10:00", 1, 2, false, 0.0f},
       {"", "12345678901", "SIN LISTAR NI FECHA", "1", -1, 123456789, false, 0.0f},
+      {"03/03/94", "09:41:37", "DOS\nLINEAS", "1:00\n", 5, 6, true, 1.0f},  // line feeds of their own
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
