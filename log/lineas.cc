@@ -25,9 +25,7 @@ struct textocrudo {
   std::size_t usados = 0, leidos = 0;
   bool fin = false;  // end of file, Ctrl-Z or a read error: nothing more comes
   bool error = false;
-  char* final = nullptr;           // the NUL after the buffered data
-  uint16_t saltos[TAMLINEAS + 1];  // offsets in the buffer of the line feeds not handed out yet
-  int primero = 0, nsaltos = 0;    // saltos[primero] to saltos[nsaltos - 1]
+  char* final = nullptr;  // the NUL after the buffered data
 };
 
 std::size_t copiallanoportable(char* d, const char* s, std::size_t n) {
@@ -87,8 +85,8 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
     const char* s = t->datos + t->leidos;
     const char* const fin = t->datos + t->usados;
     // In locals: the bytes stored through d could be any of the fields as far as the compiler knows.
-    uint16_t* const saltos = t->saltos;
-    int nsaltos = t->nsaltos;
+    uint16_t* const saltos = f->saltos;
+    int nsaltos = f->nsaltos;
     const char* const base = f->inicio;
     while (d < hasta && s < fin) {
       std::size_t hay = static_cast<std::size_t>(std::min(fin - s, hasta - d));
@@ -112,7 +110,7 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
       if (c == '\n') saltos[nsaltos++] = static_cast<uint16_t>(d - base);
       *d++ = c;
     }
-    t->nsaltos = nsaltos;
+    f->nsaltos = static_cast<int16_t>(nsaltos);
     t->leidos = static_cast<std::size_t>(s - t->datos);
   }
   if (t->error) return -1;
@@ -131,6 +129,7 @@ ficherolineas* abrelineas(const char* nombre) {
   }
   f->manejador = static_cast<int16_t>(h);
   f->inicio = f->buffer;
+  f->primero = f->nsaltos = 0;
   long n = leetexto(f, f->buffer, TAMLINEAS);
   if (n < 0) {
     sistema->cierra(h);
@@ -144,28 +143,9 @@ ficherolineas* abrelineas(const char* nombre) {
   return f;
 }
 
-// Ends the line at the line feed p, or at a CR right before it; returns its length.
-static int16_t terminalinea(char* inicio, char* p) {
-  if (p > inicio && p[-1] == '\r') --p;
-  *p = '\0';
-  return static_cast<int16_t>(p - inicio);
-}
-
-// The next line feed of the buffered data, or nullptr when none is left.
-static char* siguientesalto(ficherolineas* f) {
-  textocrudo* t = f->crudo;
-  if (t->primero == t->nsaltos) return nullptr;
-  return f->inicio + t->saltos[t->primero++];
-}
-
-char* leelinea(ficherolineas* f) {
+char* leelinearelleno(ficherolineas* f) {
   textocrudo* t = f->crudo;
   char* inicio = f->posicion;
-  if (char* p = siguientesalto(f)) {
-    f->largo = terminalinea(inicio, p);
-    f->posicion = p + 1;
-    return inicio;
-  }
   char* p = t->final;
   if (p == f->inicio) return nullptr;  // the buffer is empty: the end was seen before
   if (inicio != f->inicio) {
@@ -182,25 +162,21 @@ char* leelinea(ficherolineas* f) {
     f->largo = static_cast<int16_t>(p - inicio);
     return inicio;
   }
-  t->primero = t->nsaltos = 0;  // the unfinished line holds no line feed
+  f->primero = f->nsaltos = 0;  // the unfinished line holds no line feed
   long n = leetexto(f, p, (hueco / 512) * 512);
   if (n < 0) {
     f->posicion = f->inicio;
     f->inicio[0] = '\0';
     t->final = f->inicio;
-    t->primero = t->nsaltos = 0;
+    f->primero = f->nsaltos = 0;
     return nullptr;
   }
   p[n] = '\0';
   t->final = p + n;
-  char* q = siguientesalto(f);
-  if (q) {
-    f->largo = terminalinea(inicio, q);
-    ++q;
-  } else {
-    q = p + n;
-    f->largo = static_cast<int16_t>(q - inicio);
-  }
+  char* q = p + n;  // without a line feed, all that is buffered is the line
+  if (f->primero < f->nsaltos) q = f->inicio + f->saltos[f->primero++];
+  f->largo = static_cast<int16_t>(q - inicio);
+  if (q < p + n) *q++ = '\0';
   f->posicion = q;
   if (q == inicio) return nullptr;
   return inicio;

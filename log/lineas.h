@@ -16,11 +16,26 @@ struct ficherolineas {
   char buffer[TAMLINEAS + 1]; // file data, always followed by a NUL that ends the buffered data
   textocrudo* crudo;
   int16_t largo;              // the length of the line handed out last, so that no caller counts it
+  // Where the line feeds of the buffered data fall, noted as the text came in: saltos[primero] to
+  // saltos[nsaltos - 1] are the offsets in buffer of those not handed out yet, in order.
+  uint16_t saltos[TAMLINEAS];
+  int16_t primero, nsaltos;
 };
 
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
-char* leelinea(ficherolineas* f);               // the next line (and largo), or nullptr at the end or on an error
-void cierralineas(ficherolineas* f);            // closes the file and frees the handle
+char* leelinearelleno(ficherolineas* f);        // leelinea when no line feed is left in the buffer
+// The next line (and largo), or nullptr at the end or on an error. A line whose line feed is in the
+// buffer is handed out here; the text layer has dropped every CR, so the line feed ends the line.
+inline char* leelinea(ficherolineas* f) {
+  if (f->primero == f->nsaltos) return leelinearelleno(f);
+  char* inicio = f->posicion;
+  char* p = f->inicio + f->saltos[f->primero++];
+  *p = '\0';
+  f->largo = static_cast<int16_t>(p - inicio);
+  f->posicion = p + 1;
+  return inicio;
+}
+void cierralineas(ficherolineas* f);  // closes the file and frees the handle
 
 // The plain copy under the text mode: s to d up to the first byte below 0x1B (where CR, NUL, Ctrl-Z
 // and the line feed fall), at most n bytes; returns how many. It may also copy some of the bytes
