@@ -12,6 +12,7 @@
 #include "log/identifica.h"
 #include "log/lineas.h"
 #include "platform/platform.h"
+#include "report/formato.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "screen/multitasker.h"
@@ -116,7 +117,9 @@ void tiempoconexion(char* destino, const char* inicio, const char* fin) {
   // Held in 32 bits, so that a connection of hours does not wrap into a negative time.
   int32_t diferencia = static_cast<int32_t>(segundosdia(fin) - segundosdia(inicio));
   if (diferencia < 0) diferencia += 86400;  // the connection ran past midnight
-  std::snprintf(destino, 16, "%2.2d:%2.2d", diferencia / 60, diferencia % 60);
+  char* p = pondosdigitos(destino, diferencia / 60);  // "%2.2d:%2.2d", up to 13 characters
+  *p++ = ':';
+  *pondosdigitos(p, diferencia % 60) = '\0';
 }
 
 static bool esdigito(char c) { return c >= '0' && c <= '9'; }

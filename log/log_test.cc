@@ -72,6 +72,7 @@ TEST(tiempoconexion, EndStampMinusConnectStamp) {
       {"08:00:00", "18:00:00", "600:00"},  // beyond 16 bits of seconds
       {"23:59:50", "00:00:05", "00:15"},   // past midnight
       {"14:02:20", "14:02:20", "00:00"},   {"14:02", "14:03:01", "01:01"},  // missing seconds count 0
+      {"99:00:30", "00:00:00", "-4500:-30"},                                // more than a day back: as C prints it
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.inicio) + " " + c.fin);

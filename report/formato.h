@@ -60,6 +60,19 @@ inline char* cifrasatras(char* q, uint64_t v) {
   return q;
 }
 
+// "%2.2d": at least two digits, a '-' before them for a negative number; at most 21 characters.
+inline char* pondosdigitos(char* p, long valor) {
+  bool negativo = valor < 0;
+  uint64_t v = negativo ? 0 - static_cast<uint64_t>(valor) : static_cast<uint64_t>(valor);
+  char t[24];
+  char* q = cifrasatras(t + sizeof t, v);
+  if (v < 10) *--q = '0';
+  if (negativo) *--q = '-';
+  std::size_t n = static_cast<std::size_t>(t + sizeof t - q);
+  std::memcpy(p, q, n);
+  return p + n;
+}
+
 // "%Ns": right-aligned in ancho, never cut.
 template <int ancho>
 char* ponderecha(char* p, const char* texto) {

@@ -43,6 +43,14 @@ TEST(ponlargo, WritesWhatLdWrites) {
   }
 }
 
+TEST(pondosdigitos, WritesWhatTwoByTwoDWrites) {
+  for (long v : {0L, 5L, -5L, 9L, 10L, -10L, 59L, 99L, 100L, 125L, -125L, 35791394L, 2147483647L, -2147483648L, LONG_MAX,
+                 LONG_MIN}) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(conprintf("%2.2ld", v), hecho([&](char* p) { return pondosdigitos(p, v); }));
+  }
+}
+
 TEST(ponimporte, WritesWhatTwoDecimalsWrite) {
   // Halves that are exact in binary round to even; the others round by the bits beyond them.
   const double valores[] = {0.0, -0.0, 0.005, 0.015, 0.125, 0.375, 0.625, 0.875, 2.5, 1.005, 1.015, 12.5,
