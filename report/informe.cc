@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cmdline/cmdline.h"
@@ -70,15 +71,15 @@ void cabecerainforme() {
   }
 }
 
-// One call line: a blank, then the fields with `hueco` between them, as " %8s %8s %-20.20s %8ld %8ld
-// %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one column
-// further right instead of the cost. Then `fin`, NUL included. Wider values widen their fields.
-static char* ponllamada(char* p, const char* hueco, const char* fecha, const char* hora, const char* nombre,
-                        long rec, long env, const char* conexion, const float* coste, const char* fin) {
-  std::size_t h = std::strlen(hueco);
-  auto separa = [&](char* q) {
-    std::memcpy(q, hueco, h);
-    return q + h;
+// One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
+// %8ld %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
+// column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
+template <int hueco>
+static char* ponllamada(char* p, const char* fecha, const char* hora, const char* nombre, long rec, long env,
+                        const char* conexion, const float* coste) {
+  auto separa = [](char* q) {
+    std::memcpy(q, blancosformato, hueco);
+    return q + hueco;
   };
   *p++ = ' ';
   p = separa(ponderecha<8>(p, fecha));
@@ -93,22 +94,26 @@ static char* ponllamada(char* p, const char* hueco, const char* fecha, const cha
     std::memcpy(p, " ??????", 7);
     p += 7;
   }
-  std::size_t n = std::strlen(fin) + 1;
-  std::memcpy(p, fin, n);
-  return p + n - 1;
+  std::memcpy(p, "\r\n", 3);
+  return p + 2;
 }
 
 // The screen line from a file line of 78 columns, where every field has its own width: the same
 // fields, one blank between them instead of two.
 static void lineapantalla(char* pantallalinea, const char* ficherolinea) {
-  static constexpr struct {
-    int desde, n;
-  } trozos[] = {{0, 10}, {11, 9}, {21, 21}, {43, 9}, {53, 9}, {63, 7}, {71, 7}};
   char* p = pantallalinea;
-  for (const auto& t : trozos) {
-    std::memcpy(p, ficherolinea + t.desde, static_cast<std::size_t>(t.n));
-    p += t.n;
-  }
+  auto trozo = [&](int desde, auto n) {
+    std::memcpy(p, ficherolinea + desde, n);
+    p += n;
+  };
+  using std::integral_constant;  // the sizes are constants: a few moves, no calls
+  trozo(0, integral_constant<std::size_t, 10>{});
+  trozo(11, integral_constant<std::size_t, 9>{});
+  trozo(21, integral_constant<std::size_t, 21>{});
+  trozo(43, integral_constant<std::size_t, 9>{});
+  trozo(53, integral_constant<std::size_t, 9>{});
+  trozo(63, integral_constant<std::size_t, 7>{});
+  trozo(71, integral_constant<std::size_t, 7>{});
   std::memcpy(p, "\r\n", 3);
 }
 
@@ -117,7 +122,10 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
   // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
-  std::size_t cabe = std::strlen(fecha) + std::strlen(hora) + 160;
+  std::size_t lf = largotexto(fecha, 200), lh = largotexto(hora, 200);
+  if (lf == 200) lf = std::strlen(fecha);
+  if (lh == 200) lh = std::strlen(hora);
+  std::size_t cabe = lf + lh + 160;
   char corto[2][256];
   std::vector<char> largo[2];
   char* linea[2] = {corto[0], corto[1]};
@@ -127,12 +135,12 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
       linea[i] = largo[i].data();
     }
   // The file line as the text streams write it, CR LF at its end.
-  char* fin = ponllamada(linea[0], "  ", fecha, hora, nombre, rec, env, conexion, coste, "\r\n");
+  char* fin = ponllamada<2>(linea[0], fecha, hora, nombre, rec, env, conexion, coste);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
   if (n == 80)
     lineapantalla(linea[1], linea[0]);
   else
-    ponllamada(linea[1], " ", fecha, hora, nombre, rec, env, conexion, coste, "\r\n");
+    ponllamada<1>(linea[1], fecha, hora, nombre, rec, env, conexion, coste);
   pantalla->escribe(linea[1]);
   // A line feed inside a field would be a line end of its own: then the streams translate the line.
   bool tal = std::memchr(linea[0], '\n', n - 1) == nullptr;

@@ -148,7 +148,7 @@ TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
 // The line the C formats of the call report write, to hold the report against them.
 static std::string formatoc(bool pantalla, const char* fecha, const char* hora, const char* nombre, long rec, long env,
                             const char* conexion, const float* coste) {
-  char t[512];
+  char t[1024];
   if (pantalla && coste)
     std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s %7.2f\r\n", fecha, hora, nombre, rec, env, conexion,
                   static_cast<double>(*coste));
@@ -167,6 +167,7 @@ static std::string formatoc(bool pantalla, const char* fecha, const char* hora, 
 }
 
 TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
+  static const std::string largo(300, '9');  // a field never cut, longer than any line is
   struct {
     const char *fecha, *hora, *nombre, *conexion;
     int32_t enviados, recibidos;
@@ -182,6 +183,7 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
       {"03/03/94", "09:41:37", "SIN LISTAR", "10:00", 1, 2, false, 0.0f},
       {"", "12345678901", "SIN LISTAR NI FECHA", "1", -1, 123456789, false, 0.0f},
       {"03/03/94", "09:41:37", "DOS\nLINEAS", "1:00\n", 5, 6, true, 1.0f},  // line feeds of their own
+      {"03/03/94", largo.c_str(), "LARGA", "1:00", 5, 6, true, 1.0f},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
