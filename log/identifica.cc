@@ -21,7 +21,7 @@ struct respuesta {
   char direccion[20];
   char nombre[36];
   int16_t encache;        // the cache entry that matched, or -1
-  int16_t indice;         // otherwise: the directory entry, or -1 for an unlisted BBS
+  int16_t indice;         // the directory entry it gives, or -1 for an unlisted BBS
   int16_t ncache, ndir;   // ... as long as ndircache and nbbs are these
 };
 static std::array<respuesta, 2048> respuestas;
@@ -143,8 +143,8 @@ void buscabbs(const char* direccion, const char* nombre) {
     if (!r) r = &respuestas[(h + cedidas++ % 4) % respuestas.size()];
   }
   if (hallada) {
-    if (r->encache >= 0 && r->encache < ndircache) {
-      bbsactual = directorio[static_cast<std::size_t>(dircache[static_cast<std::size_t>(r->encache)]->indice)];
+    if (r->encache >= 0 && r->encache < ndircache) {  // the entry's index, kept with it, never changes
+      bbsactual = directorio[static_cast<std::size_t>(r->indice)];
       return;
     }
     // A name in other letter case finds what the name pass found for it.
