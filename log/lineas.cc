@@ -1,10 +1,14 @@
 #include "log/lineas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,17 +18,40 @@
 
 namespace {
 constexpr std::size_t TAMCRUDO = 64 * 1024;
+constexpr uint32_t NBLOQUES = 4;
 }
 
-// The operating system is read in large blocks; the line buffer above is filled from them exactly as
-// the old reader filled it from DOS, in whole multiples of 512 bytes of text. While it copies, the
-// text layer notes where the line feeds fall in the buffer, so that handing out a line does not scan
-// the bytes once more.
+// What text mode keeps of one read of the operating system (every CR and NUL dropped, nothing from a
+// Ctrl-Z on), and where its line feeds fall.
+struct bloquetexto {
+  char texto[TAMCRUDO];
+  uint16_t saltos[TAMCRUDO];  // offsets of the line feeds in texto, in order
+  std::size_t n;
+  int nsaltos;
+  bool fin;    // nothing comes after this block: the end of the file, a Ctrl-Z or a read error
+  bool error;  // ... a read error
+};
+
+// The operating system is read in large blocks, turned into text a block at a time; the line buffer
+// above is filled from the text exactly as the old reader filled it from DOS, in whole multiples of
+// 512 bytes, and the offsets of the line feeds go with it, so that handing out a line does not scan
+// its bytes again. Where the system lets a file be read from another thread, the blocks are read and
+// turned into text ahead, on a thread of their own, while the pass works on the lines.
 struct textocrudo {
-  char datos[TAMCRUDO];
-  std::size_t usados = 0, leidos = 0;
-  bool fin = false;  // end of file, Ctrl-Z or a read error: nothing more comes
-  bool error = false;
+  int manejador;
+  char crudo[TAMCRUDO];  // one read, as the system gave it
+  bloquetexto bloques[NBLOQUES];
+  std::atomic<uint32_t> hechos{0};   // blocks made, in order; block k sits in bloques[k % NBLOQUES]
+  std::atomic<uint32_t> tomados{0};  // blocks used up and given back
+  std::atomic<bool> basta{false};    // the file is being closed: no more blocks
+  bool aparte = false;               // the blocks are made on a thread of their own
+  std::thread hilo;
+  textocrudo* siguiente = nullptr;   // the other files read ahead, for the end of the program
+  // Where the buffer is filled from: the block in use and the place in it.
+  bloquetexto* actual = nullptr;
+  std::size_t leido = 0;
+  int salto = 0;
+  bool acabado = false, error = false;
   char* final = nullptr;  // the NUL after the buffered data
 };
 
@@ -64,63 +91,139 @@ std::size_t copiallano(char* d, const char* s, std::size_t n) {
 std::size_t copiallano(char* d, const char* s, std::size_t n) { return copiallanoportable(d, s, n); }
 #endif
 
-// Up to n bytes of text: every CR and NUL dropped, nothing from a Ctrl-Z on. Fills n unless the text
-// ends; returns -1 on a read error.
+// The next block of text: one read of the file, translated.
+static void haztexto(textocrudo* t, bloquetexto* b) {
+  b->n = 0;
+  b->nsaltos = 0;
+  b->fin = b->error = false;
+  long r = sistema->lee(t->manejador, t->crudo, TAMCRUDO);
+  if (r <= 0) {
+    b->fin = true;
+    b->error = r < 0;
+    return;
+  }
+  const char* s = t->crudo;
+  const char* const fin = s + r;
+  char* d = b->texto;
+  // In locals: the bytes stored through d could be any of the fields as far as the compiler knows.
+  uint16_t* const saltos = b->saltos;
+  int nsaltos = 0;
+  while (s < fin) {
+    std::size_t hay = static_cast<std::size_t>(fin - s);
+    std::size_t k = copiallano(d, s, hay);
+    s += k;
+    d += k;
+    if (k == hay) break;
+    if (s[0] == '\r' && fin - s >= 2 && s[1] == '\n') {  // the usual end of a line, taken in one step
+      saltos[nsaltos++] = static_cast<uint16_t>(d - b->texto);
+      *d++ = '\n';
+      s += 2;
+      continue;
+    }
+    char c = *s++;
+    if (c == '\x1a') {
+      b->fin = true;
+      break;
+    }
+    if (c == '\r' || c == '\0') continue;
+    if (c == '\n') saltos[nsaltos++] = static_cast<uint16_t>(d - b->texto);
+    *d++ = c;
+  }
+  b->n = static_cast<std::size_t>(d - b->texto);
+  b->nsaltos = nsaltos;
+}
+
+// The thread that reads ahead: block after block while there is room, until the last one.
+static void leedelante(textocrudo* t) {
+  for (uint32_t k = 0;; ++k) {
+    for (;;) {
+      if (t->basta.load(std::memory_order_acquire)) return;
+      uint32_t tomados = t->tomados.load(std::memory_order_acquire);
+      if (k - tomados < NBLOQUES) break;
+      t->tomados.wait(tomados, std::memory_order_acquire);
+    }
+    bloquetexto* b = &t->bloques[k % NBLOQUES];
+    haztexto(t, b);
+    t->hechos.store(k + 1, std::memory_order_release);
+    t->hechos.notify_one();
+    if (b->fin) return;
+  }
+}
+
+// The files read ahead and not closed yet: the end of the program stops their threads before the
+// rest of the program goes away under them.
+static textocrudo* delante = nullptr;
+
+static void detienelectura(textocrudo* t) {
+  if (!t->aparte) return;
+  t->basta.store(true, std::memory_order_release);
+  t->tomados.fetch_add(1, std::memory_order_release);
+  t->tomados.notify_all();
+  t->hilo.join();
+  t->aparte = false;
+  for (textocrudo** p = &delante; *p; p = &(*p)->siguiente)
+    if (*p == t) {
+      *p = t->siguiente;
+      break;
+    }
+}
+
+static void detienetodas() {
+  while (delante) detienelectura(delante);
+}
+
+// Up to n bytes of text into destino, with the offsets of their line feeds noted in the handle. Fills
+// n unless the text ends; returns -1 when a read failed.
 static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
   textocrudo* t = f->crudo;
-  char* d = destino;
-  char* const hasta = destino + n;
-  while (d < hasta) {
-    if (t->leidos == t->usados) {
-      if (t->fin) break;
-      long r = sistema->lee(f->manejador, t->datos, TAMCRUDO);
-      if (r <= 0) {
-        t->fin = true;
-        t->error = r < 0;
-        break;
+  std::size_t hecho = 0;
+  int nsaltos = f->nsaltos;
+  while (hecho < n) {
+    if (!t->actual) {
+      if (t->acabado) break;
+      uint32_t k = t->tomados.load(std::memory_order_relaxed);
+      bloquetexto* b = &t->bloques[k % NBLOQUES];
+      if (t->aparte) {
+        for (uint32_t h; (h = t->hechos.load(std::memory_order_acquire)) == k;)
+          t->hechos.wait(h, std::memory_order_acquire);
+      } else {
+        haztexto(t, b);
       }
-      t->usados = static_cast<std::size_t>(r);
-      t->leidos = 0;
+      t->actual = b;
+      t->leido = 0;
+      t->salto = 0;
     }
-    const char* s = t->datos + t->leidos;
-    const char* const fin = t->datos + t->usados;
-    // In locals: the bytes stored through d could be any of the fields as far as the compiler knows.
-    uint16_t* const saltos = f->saltos;
-    int nsaltos = f->nsaltos;
-    const char* const base = f->inicio;
-    while (d < hasta && s < fin) {
-      std::size_t hay = static_cast<std::size_t>(std::min(fin - s, hasta - d));
-      std::size_t k = copiallano(d, s, hay);
-      s += k;
-      d += k;
-      if (k == hay) continue;
-      if (s[0] == '\r' && fin - s >= 2 && s[1] == '\n') {  // the usual end of a line, taken in one step
-        saltos[nsaltos++] = static_cast<uint16_t>(d - base);
-        *d++ = '\n';
-        s += 2;
-        continue;
+    bloquetexto* b = t->actual;
+    std::size_t m = std::min(n - hecho, b->n - t->leido);
+    std::memcpy(destino + hecho, b->texto + t->leido, m);
+    // The line feeds of the piece, as offsets in the line buffer.
+    int base = static_cast<int>(destino + hecho - f->inicio) - static_cast<int>(t->leido);
+    std::size_t hasta = t->leido + m;
+    int salto = t->salto;
+    while (salto < b->nsaltos && b->saltos[salto] < hasta)
+      f->saltos[nsaltos++] = static_cast<uint16_t>(base + b->saltos[salto++]);
+    t->salto = salto;
+    t->leido = hasta;
+    hecho += m;
+    if (t->leido == b->n) {
+      if (b->fin) {
+        t->acabado = true;
+        t->error = b->error;
       }
-      char c = *s++;
-      if (c == '\x1a') {
-        t->fin = true;
-        s = fin;
-        break;
-      }
-      if (c == '\r' || c == '\0') continue;
-      if (c == '\n') saltos[nsaltos++] = static_cast<uint16_t>(d - base);
-      *d++ = c;
+      t->actual = nullptr;
+      t->tomados.fetch_add(1, std::memory_order_release);  // the block goes back to be made again
+      if (t->aparte) t->tomados.notify_one();
     }
-    f->nsaltos = static_cast<int16_t>(nsaltos);
-    t->leidos = static_cast<std::size_t>(s - t->datos);
   }
+  f->nsaltos = static_cast<int16_t>(nsaltos);
   if (t->error) return -1;
-  return static_cast<long>(d - destino);
+  return static_cast<long>(hecho);
 }
 
 ficherolineas* abrelineas(const char* nombre) {
   ficherolineas* f = new (std::nothrow) ficherolineas;
   if (!f) return nullptr;
-  f->crudo = new (std::nothrow) textocrudo;
+  textocrudo* t = f->crudo = new (std::nothrow) textocrudo;
   int h = f->crudo ? sistema->abre(nombre, modofichero::lectura) : -1;
   if (h < 0) {
     delete f->crudo;
@@ -128,17 +231,32 @@ ficherolineas* abrelineas(const char* nombre) {
     return nullptr;
   }
   f->manejador = static_cast<int16_t>(h);
+  t->manejador = h;
   f->inicio = f->buffer;
   f->primero = f->nsaltos = 0;
+  if (sistema->leeaparte(h)) {
+    static bool registrada = false;
+    if (!registrada) std::atexit(detienetodas);
+    registrada = true;
+    // A thread that cannot be had only means the blocks are made here, when they are needed.
+    try {
+      t->hilo = std::thread(leedelante, t);
+      t->aparte = true;
+      t->siguiente = delante;
+      delante = t;
+    } catch (const std::system_error&) {
+    }
+  }
   long n = leetexto(f, f->buffer, TAMLINEAS);
   if (n < 0) {
+    detienelectura(t);
     sistema->cierra(h);
     delete f->crudo;
     delete f;
     return nullptr;
   }
   f->buffer[n] = '\0';
-  f->crudo->final = f->buffer + n;
+  t->final = f->buffer + n;
   f->posicion = f->inicio;
   return f;
 }
@@ -183,6 +301,7 @@ char* leelinearelleno(ficherolineas* f) {
 }
 
 void cierralineas(ficherolineas* f) {
+  detienelectura(f->crudo);
   sistema->cierra(f->manejador);
   delete f->crudo;
   delete f;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/linux.h"
 #include "platform/testing.h"
 
 static std::vector<std::string> lineasde(entornoprueba& e, const std::string& contenido) {
@@ -122,6 +124,44 @@ TEST(copiallano, StopsAtTheFirstByteBelow0x1B) {
       ASSERT_EQ(std::string(d.size() - n, '#'), d.substr(n)) << vuelta;  // nothing past n
     }
   }
+}
+
+// On Linux an ordinary file is read ahead on a thread of its own: the lines are the same, files of
+// many blocks included, and a file closed half read stops its thread.
+TEST(leelinea, FileReadAheadGivesTheSameLines) {
+  entornoprueba e;
+  doslinux real;
+  sistema = &real;
+  std::string carpeta = carpetatemporal();
+  std::mt19937 azar(99);
+  for (int vuelta = 0; vuelta < 12; ++vuelta) {
+    std::string contenido;
+    std::size_t tam = vuelta < 4 ? azar() % 5000 : 100000 + azar() % 600000;
+    while (contenido.size() < tam) {
+      std::size_t n = azar() % 8 == 0 ? azar() % 6000 : azar() % 90;
+      for (std::size_t k = 0; k < n; ++k) {
+        unsigned r = azar() % 500;
+        contenido += r == 0 ? '\r' : r == 1 ? '\0' : static_cast<char>('a' + k % 26);
+      }
+      contenido += azar() % 2 ? "\r\n" : "\n";
+    }
+    if (vuelta == 11) contenido.insert(contenido.size() / 2, "\x1a");
+    SCOPED_TRACE(vuelta);
+    std::string ruta = carpeta + "/F" + std::to_string(vuelta) + ".LOG";
+    escribefichero(ruta, contenido);
+    ficherolineas* f = abrelineas(ruta.c_str());
+    ASSERT_NE(nullptr, f);
+    std::vector<std::string> lineas;
+    while (char* l = leelinea(f)) lineas.emplace_back(l);
+    EXPECT_EQ(nullptr, leelinea(f));
+    cierralineas(f);
+    ASSERT_EQ(lineasesperadas(contenido), lineas);
+    f = abrelineas(ruta.c_str());  // closed with most of it still ahead
+    ASSERT_NE(nullptr, f);
+    leelinea(f);
+    cierralineas(f);
+  }
+  std::filesystem::remove_all(carpeta);
 }
 
 TEST(abrelineas, MissingFileGivesNoneAndLeavesNothingOpen) {

@@ -121,6 +121,11 @@ long doslinux::graba(int manejador, const void* origen, std::size_t n) {
   }
 }
 
+bool doslinux::leeaparte(int manejador) {
+  struct stat st;
+  return ::fstat(manejador, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int doslinux::cierra(int manejador) { return ::close(manejador) == 0 ? 0 : -1; }
 
 int doslinux::borra(const char* nombre) { return ::unlink(resuelvenombre(nombre).c_str()) == 0 ? 0 : -1; }

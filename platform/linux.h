@@ -24,6 +24,7 @@ struct doslinux : dos {
   int borra(const char* nombre) override;
   std::vector<std::string> busca(const char* patron) override;
   fechahora reloj() override;
+  bool leeaparte(int manejador) override;  // an ordinary file, not a pipe or a device
   void errorestandar(const char* texto) override;
   void alsalir(void (*manejador)()) override;
   [[noreturn]] void termina(int codigo) override;
