@@ -18,7 +18,7 @@
 
 namespace {
 constexpr std::size_t TAMCRUDO = 64 * 1024;
-constexpr uint32_t NBLOQUES = 4;
+constexpr uint32_t NBLOQUES = 8;
 }
 
 // What text mode keeps of one read of the operating system (every CR and NUL dropped, nothing from a
@@ -133,13 +133,16 @@ static void haztexto(textocrudo* t, bloquetexto* b) {
   b->nsaltos = nsaltos;
 }
 
-// The thread that reads ahead: block after block while there is room, until the last one.
+// The thread that reads ahead: block after block while there is room, until the last one. When the
+// ring is full it waits for half of it to be free, and the reader only wakes it then: a wake-up costs
+// a call into the system.
 static void leedelante(textocrudo* t) {
   for (uint32_t k = 0;; ++k) {
-    for (;;) {
+    for (uint32_t hueco = 1;;) {
       if (t->basta.load(std::memory_order_acquire)) return;
       uint32_t tomados = t->tomados.load(std::memory_order_acquire);
-      if (k - tomados < NBLOQUES) break;
+      if (k - tomados <= NBLOQUES - hueco) break;
+      hueco = NBLOQUES / 2;
       t->tomados.wait(tomados, std::memory_order_acquire);
     }
     bloquetexto* b = &t->bloques[k % NBLOQUES];
@@ -211,8 +214,9 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
         t->error = b->error;
       }
       t->actual = nullptr;
-      t->tomados.fetch_add(1, std::memory_order_release);  // the block goes back to be made again
-      if (t->aparte) t->tomados.notify_one();
+      // The block goes back to be made again.
+      uint32_t tomados = t->tomados.fetch_add(1, std::memory_order_release) + 1;
+      if (t->aparte && tomados % (NBLOQUES / 2) == 0) t->tomados.notify_one();
     }
   }
   f->nsaltos = static_cast<int16_t>(nsaltos);
