@@ -61,7 +61,8 @@ void consolavirtual::asienta() const {
 celda* consolavirtual::celdaen(int columna, int fila) {
   if (!enanillo) return &memoria[static_cast<std::size_t>((fila - 1) * COLUMNAS + (columna - 1))];
   int alto = aba - arr + 1;
-  int anillofila = (arriba + fila - arr) % alto;
+  int anillofila = arriba + fila - arr;  // below 2 * alto: no division for each run of text
+  if (anillofila >= alto) anillofila -= alto;
   return &anillo[static_cast<std::size_t>(anillofila * (der - izq + 1) + (columna - izq))];
 }
 
@@ -126,7 +127,7 @@ void consolavirtual::avanzafila() {
   }
   celda* nueva = &anillo[static_cast<std::size_t>(arriba * ancho)];  // the old top row becomes the bottom
   llenaceldas(nueva, ancho, ' ', atributo);
-  arriba = (arriba + 1) % alto;
+  if (++arriba == alto) arriba = 0;
 }
 
 void consolavirtual::escribe(const char* texto, clasetexto clase) {
