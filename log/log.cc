@@ -124,6 +124,14 @@ void tiempoconexion(char* destino, const char* inicio, const char* fin) {
 
 static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
+// A number of the log as leelargo reads it; the usual one, digits straight away, read here.
+static int32_t numero(const char* p) {
+  if (!esdigito(*p)) return leelargo(p);
+  uint32_t v = 0;  // gathered in 32 bits, wrapping as leelargo does
+  for (; esdigito(*p); ++p) v = v * 10u + static_cast<uint32_t>(*p - '0');
+  return static_cast<int32_t>(v);
+}
+
 // 32-bit sums of byte counts; a corrupt log wraps them instead of overflowing.
 static int32_t suma32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -164,9 +172,14 @@ static void leellamada(const char* linea, int largo, llamadarec& ll) {
 // usual "c HH:MM:SS" shape, through palabra otherwise.
 static void sello(const char* linea, int largo, char* destino) {
   if (largo >= 10 && !esblanco(linea[0]) && esblanco(linea[1])) {
-    bool entero = true;
-    for (int i = 2; i < 10; ++i) entero = entero && !esblanco(linea[i]);
-    if (entero) {
+    // The eight characters at once: none may be a blank (a space or a tab).
+    uint64_t v;
+    std::memcpy(&v, linea + 2, 8);
+    auto hay = [&](uint64_t c) {
+      uint64_t x = v ^ (c * 0x0101010101010101ull);
+      return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+    };
+    if ((hay(' ') | hay('\t')) == 0) {
       std::memcpy(destino, linea + 2, 8);
       destino[8] = '\0';
       return;
@@ -188,14 +201,14 @@ static void leefinal(const char* linea, int largo, llamadarec& ll) {
     if (n < 5) ll.conexion[n++] = *p;
   ll.conexion[n] = '\0';
   while (*p && !esdigito(*p)) ++p;
-  if (*p) ll.enviados = suma32(ll.enviados, leelargo(p));
+  if (*p) ll.enviados = suma32(ll.enviados, numero(p));
 }
 
 // A transfer line: the number two characters after the first ';' from column 12.
 static int32_t bytestransferencia(const char* linea, int largo) {
   const char* p = busca(linea, largo, 12, ';');
   if (!p || p + 1 >= linea + largo) return 0;
-  return leelargo(p + 2);
+  return numero(p + 2);
 }
 
 static void entregallamada(const llamadarec& ll, const char* fecha, int16_t dia) {
@@ -304,9 +317,9 @@ void procesalog() {
       } else if (c == '%' && hay(linea, largo, 12, "E")) {
         const char* p = busca(linea, largo, 22, '(');
         if (p && direccion == 2)
-          ll.recibidos = leelargo(p + 1);
+          ll.recibidos = numero(p + 1);
         else if (p)
-          ll.enviados = leelargo(p + 1);  // sent also when no transfer line came before
+          ll.enviados = numero(p + 1);  // sent also when no transfer line came before
       } else if (c == '$') {
         leefinal(linea, largo, ll);
         entregallamada(ll, fecha, dia);

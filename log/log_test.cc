@@ -160,6 +160,7 @@ TEST(procesalog, StampsAreTheSecondWordOfTheirLines) {
       {"= 10:00:05  CONNECT", "? 10:02:05", " 02:00"},
       {"= 10:00:05x CONNECT", "? 10:01:05x", " 01:00"},  // a longer word: its first eight
       {"= 9:00:05   CONNECT", "? 9:01:10  x", " 01:05"},
+      {"= 10:00:05  CONNECT", "? 10:0\t1:10 x", "1439:5"},  // the word ends at the tab: 10:0, a day round
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.conecta + std::string(" / ") + c.sello);
@@ -171,4 +172,19 @@ TEST(procesalog, StampsAreTheSecondWordOfTheirLines) {
     ASSERT_NE(std::string::npos, linea);
     EXPECT_EQ(c.tiempo, e.vista.normal.substr(linea + 2 + 58, 6));
   }
+}
+
+// Byte counts are read as the C library reads a number (blanks, a sign) and gathered in 32 bits.
+TEST(procesalog, ByteCountsReadAsNumbersOf32Bits) {
+  entornoprueba e;
+  nodominimo(e);
+  e.fs.ficheros["FD.LOG"] = FECHA LLAMADA CONECTA
+      "* 10:00:10  S a; 4294967396b\n"   // 2^32 + 100 wraps to 100
+      "* 10:00:11  R b; +50b\n"
+      "% 10:00:12  End of send ( 7 bytes\n"  // replaces what was received: the last transfer was R
+      "$ 10:01:00  Fin, 0:55 connect, 4294967297 bytes\n";  // 2^32 + 1 more sent
+  EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+  std::size_t linea = e.vista.normal.find("\r\n 05/09/91");
+  ASSERT_NE(std::string::npos, linea);
+  EXPECT_EQ("       7      101", e.vista.normal.substr(linea + 2 + 40, 17));
 }
