@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <csignal>
@@ -15,7 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/terminal.h"
@@ -90,6 +96,31 @@ bool coincidepatron(const char* patron, const char* nombre) {
   return coincidepatron(patron + 1, nombre + 1);
 }
 
+// An ordinary file opened for writing is written behind the program's back, on a thread of its own
+// from its first write: graba hands a block over and returns at once, and cierra waits for the last
+// one and tells whether every write succeeded; the program only learns of a failed write when it
+// closes the file, which is where it reports one.
+namespace {
+constexpr std::size_t TAMESCRITO = 64 * 1024;
+constexpr uint32_t NESCRITOS = 4;
+struct escritor {
+  int fd;
+  char bloques[NESCRITOS][TAMESCRITO];
+  std::size_t largos[NESCRITOS];     // 0: no more blocks
+  std::atomic<uint32_t> puestos{0};  // blocks handed over; block k sits in bloques[k % NESCRITOS]
+  std::atomic<uint32_t> escritos{0};
+  std::atomic<bool> error{false};
+  std::thread hilo;
+};
+struct escrito {
+  escritor* e = nullptr;
+  bool sinhilo = false;  // no thread could be had: written at once
+  bool fallo = false;    // a write failed
+};
+std::map<int, escrito> escritores;  // the handles of the ordinary files open for writing
+bool terminando = false;
+}  // namespace
+
 int doslinux::abre(const char* nombre, modofichero modo) {
   std::string ruta = resuelvenombre(nombre);
   int banderas = O_RDONLY;
@@ -98,10 +129,11 @@ int doslinux::abre(const char* nombre, modofichero modo) {
   int h = ::open(ruta.c_str(), banderas | O_CLOEXEC, 0666);
   if (h < 0) return -1;
   struct stat st;
-  if (modo == modofichero::lectura && ::fstat(h, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(h, &st) == 0 && S_ISDIR(st.st_mode) && modo == modofichero::lectura) {
     ::close(h);
     return -1;
   }
+  if (modo != modofichero::lectura && ::fstat(h, &st) == 0 && S_ISREG(st.st_mode)) escritores[h] = escrito{};
   return h;
 }
 
@@ -113,12 +145,92 @@ long doslinux::lee(int manejador, void* destino, std::size_t n) {
   }
 }
 
-long doslinux::graba(int manejador, const void* origen, std::size_t n) {
+static long escribe(int fd, const void* origen, std::size_t n) {
   for (;;) {
-    ssize_t r = ::write(manejador, origen, n);
+    ssize_t r = ::write(fd, origen, n);
     if (r < 0 && errno == EINTR) continue;
     return static_cast<long>(r);
   }
+}
+
+// The thread of a file written behind: each block in full, in order, up to the empty one that closes
+// the file. A failed write loses the rest of its block, as a failed graba does, and marks the file.
+static void escribedetras(escritor* e) {
+  for (uint32_t k = 0;; ++k) {
+    while (e->puestos.load(std::memory_order_acquire) == k) e->puestos.wait(k, std::memory_order_acquire);
+    std::size_t n = e->largos[k % NESCRITOS];
+    if (n == 0) return;
+    const char* p = e->bloques[k % NESCRITOS];
+    while (n > 0) {
+      long r = escribe(e->fd, p, n);
+      if (r <= 0) {
+        e->error.store(true, std::memory_order_relaxed);
+        break;
+      }
+      p += r;
+      n -= static_cast<std::size_t>(r);
+    }
+    e->escritos.store(k + 1, std::memory_order_release);
+    e->escritos.notify_one();
+  }
+}
+
+// A block for the thread, copied into the next free place of its ring; an empty one ends the thread.
+static void ponbloque(escritor* e, const char* p, std::size_t n) {
+  uint32_t k = e->puestos.load(std::memory_order_relaxed);
+  for (uint32_t v; k - (v = e->escritos.load(std::memory_order_acquire)) >= NESCRITOS;)
+    e->escritos.wait(v, std::memory_order_acquire);
+  if (n > 0) std::memcpy(e->bloques[k % NESCRITOS], p, n);
+  e->largos[k % NESCRITOS] = n;
+  e->puestos.store(k + 1, std::memory_order_release);
+  e->puestos.notify_one();
+}
+
+// Writes what is still on its way and ends the thread; what the writes came to stays in `fallo`.
+static void acabaescrito(escrito& x) {
+  if (!x.e) return;
+  ponbloque(x.e, nullptr, 0);
+  x.e->hilo.join();
+  x.fallo = x.fallo || x.e->error.load(std::memory_order_relaxed);
+  delete x.e;
+  x.e = nullptr;
+}
+
+// The end of the program writes out every file still on its way, streams left open included; from
+// then on every write is made at once.
+static void acabaescritos() {
+  terminando = true;
+  for (auto& [h, x] : escritores) acabaescrito(x);
+}
+
+long doslinux::graba(int manejador, const void* origen, std::size_t n) {
+  auto it = escritores.find(manejador);
+  if (it == escritores.end() || terminando) return escribe(manejador, origen, n);
+  escrito& x = it->second;
+  if (!x.e && !x.sinhilo) {
+    static bool registrada = false;
+    if (!registrada) std::atexit(acabaescritos);
+    registrada = true;
+    x.e = new (std::nothrow) escritor;
+    if (x.e) {
+      x.e->fd = manejador;
+      // A thread that cannot be had only means this file is written at once.
+      try {
+        x.e->hilo = std::thread(escribedetras, x.e);
+      } catch (const std::system_error&) {
+        delete x.e;
+        x.e = nullptr;
+      }
+    }
+    x.sinhilo = !x.e;
+  }
+  if (!x.e) return escribe(manejador, origen, n);
+  for (std::size_t hecho = 0; hecho < n;) {
+    std::size_t m = std::min(n - hecho, TAMESCRITO);
+    ponbloque(x.e, static_cast<const char*>(origen) + hecho, m);
+    hecho += m;
+  }
+  return static_cast<long>(n);
 }
 
 bool doslinux::leeaparte(int manejador) {
@@ -126,7 +238,16 @@ bool doslinux::leeaparte(int manejador) {
   return ::fstat(manejador, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int doslinux::cierra(int manejador) { return ::close(manejador) == 0 ? 0 : -1; }
+int doslinux::cierra(int manejador) {
+  bool fallo = false;
+  auto it = escritores.find(manejador);
+  if (it != escritores.end()) {
+    acabaescrito(it->second);
+    fallo = it->second.fallo;
+    escritores.erase(it);
+  }
+  return ::close(manejador) == 0 && !fallo ? 0 : -1;
+}
 
 int doslinux::borra(const char* nombre) { return ::unlink(resuelvenombre(nombre).c_str()) == 0 ? 0 : -1; }
 

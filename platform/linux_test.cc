@@ -1,10 +1,16 @@
 #include "platform/linux.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "platform/flujo.h"
 #include "platform/testing.h"
@@ -75,6 +81,63 @@ TEST(flujo, ReadsLinesLikeFgets) {
   while (leeflujo(l, sizeof l, f)) leidas.emplace_back(l);
   cierraflujo(f);
   EXPECT_EQ((std::vector<std::string>{"cabec", "era\x1a\n", "ALFA\n", "BETA"}), leidas);
+}
+
+// A file written through the streams on Linux: blocks of every size in order, and a failed write
+// told when the file is closed.
+TEST(doslinux, WrittenFileHoldsEveryBlockInOrder) {
+  doslinux real;
+  std::string d = carpetatemporal();
+  std::string esperado;
+  int h = real.abre((d + "/GRANDE.TXT").c_str(), modofichero::escritura);
+  ASSERT_GE(h, 0);
+  for (int i = 0; i < 300; ++i) {
+    std::string trozo(static_cast<std::size_t>((i * 7919) % 150000), static_cast<char>('a' + i % 26));
+    esperado += trozo;
+    ASSERT_EQ(static_cast<long>(trozo.size()), real.graba(h, trozo.data(), trozo.size()));
+  }
+  EXPECT_EQ(0, real.cierra(h));
+  EXPECT_EQ(esperado, leefichero(d + "/GRANDE.TXT"));
+}
+
+// Runs fn in a child process and returns its exit code.
+static int enhijo(const std::function<int()>& fn) {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(fn());
+  int estado = 0;
+  ::waitpid(pid, &estado, 0);
+  return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+TEST(doslinux, FailedWriteIsToldWhenTheFileCloses) {
+  std::string d = carpetatemporal();
+  int codigo = enhijo([&] {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    rlimit limite{100000, 100000};
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    doslinux real;
+    int h = real.abre((d + "/LLENO.TXT").c_str(), modofichero::escritura);
+    std::string trozo(65536, 'x');
+    for (int i = 0; i < 4; ++i)
+      if (real.graba(h, trozo.data(), trozo.size()) != 65536) return 3;
+    return real.cierra(h) == -1 ? 0 : 4;
+  });
+  EXPECT_EQ(0, codigo);
+  EXPECT_EQ(100000u, leefichero(d + "/LLENO.TXT").size());  // what fitted is on the disk
+}
+
+// The end of the program, with a file left open, writes all that was handed over and does not hang.
+TEST(doslinux, EndOfTheProgramWritesWhatIsOnItsWay) {
+  std::string d = carpetatemporal();
+  int codigo = enhijo([&]() -> int {
+    static doslinux real;
+    int h = real.abre((d + "/ABIERTO.TXT").c_str(), modofichero::escritura);
+    std::string trozo(65536, 'y');
+    for (int i = 0; i < 20; ++i) real.graba(h, trozo.data(), trozo.size());
+    std::exit(7);  // without closing it
+  });
+  EXPECT_EQ(7, codigo);
+  EXPECT_EQ(std::string(20 * 65536, 'y'), leefichero(d + "/ABIERTO.TXT"));
 }
 
 static std::string contenido(std::FILE* f) {
