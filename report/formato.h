@@ -11,11 +11,27 @@
 
 inline constexpr char blancosformato[33] = "                                ";
 
-// The characters of texto, at most maximo of them.
-inline std::size_t largotexto(const char* texto, std::size_t maximo) {
-  std::size_t n = 0;
-  while (n < maximo && texto[n]) ++n;
-  return n;
+// The characters of texto, at most maximo of them; the C library looks at them a word at a time.
+inline std::size_t largotexto(const char* texto, std::size_t maximo) { return strnlen(texto, maximo); }
+
+// n bytes, few of them: with moves of fixed sizes that overlap in the middle, never beyond either end.
+inline void copiacorta(char* d, const char* s, std::size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(d, s, n);
+      return;
+    }
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+  }
 }
 
 // n characters right-aligned in ancho (not cut); left-aligned when izquierda.
@@ -24,7 +40,7 @@ char* alineatexto(char* p, const char* texto, std::size_t n, bool izquierda = fa
   static_assert(ancho > 0 && ancho < static_cast<int>(sizeof blancosformato));
   if (n < static_cast<std::size_t>(ancho)) std::memcpy(p, blancosformato, ancho);
   char* q = (izquierda || n >= static_cast<std::size_t>(ancho)) ? p : p + (ancho - n);
-  for (std::size_t i = 0; i < n; ++i) q[i] = texto[i];
+  copiacorta(q, texto, n);
   return n >= static_cast<std::size_t>(ancho) ? p + n : p + ancho;
 }
 
@@ -64,7 +80,7 @@ inline char* cifrasatras(char* q, uint64_t v) {
 inline char* pondosdigitos(char* p, long valor) {
   bool negativo = valor < 0;
   uint64_t v = negativo ? 0 - static_cast<uint64_t>(valor) : static_cast<uint64_t>(valor);
-  char t[24];
+  char t[40];  // any number fits in 24; the compiler is to see that no copy runs past the end
   char* q = cifrasatras(t + sizeof t, v);
   if (v < 10) *--q = '0';
   if (negativo) *--q = '-';
@@ -76,15 +92,12 @@ inline char* pondosdigitos(char* p, long valor) {
 // "%Ns": right-aligned in ancho, never cut.
 template <int ancho>
 char* ponderecha(char* p, const char* texto) {
-  return alineatexto<ancho>(p, texto, largotexto(texto, SIZE_MAX));
+  return alineatexto<ancho>(p, texto, std::strlen(texto));
 }
 // "%-N.Ns": the first ancho characters, left-aligned in ancho.
 template <int ancho>
 char* ponizquierdacorta(char* p, const char* texto) {
-  static_assert(ancho > 0 && ancho < static_cast<int>(sizeof blancosformato));
-  std::memcpy(p, blancosformato, ancho);
-  for (int i = 0; i < ancho && texto[i]; ++i) p[i] = texto[i];
-  return p + ancho;
+  return alineatexto<ancho>(p, texto, largotexto(texto, ancho), true);
 }
 // "%N.Ns": the first ancho characters, right-aligned in ancho.
 template <int ancho>
@@ -104,7 +117,7 @@ char* ponlargo(char* p, long valor) {
     if (negativo) q[-1] = '-';
     return p + ancho;
   }
-  char t[24];
+  char t[40];  // any number fits in 24; the compiler is to see that no copy runs past the end
   return alineatexto<ancho>(p, t, static_cast<std::size_t>(cifrasnumero(t, negativo, v, 0)));
 }
 // "%N.2f": the width or the number's own length, at most 43 characters for the value of a float and
@@ -124,6 +137,6 @@ char* ponimporte(char* p, double valor) {
     if (negativo) q[-1] = '-';
     return p + ancho;
   }
-  char t[24];
+  char t[40];  // any number fits in 24; the compiler is to see that no copy runs past the end
   return alineatexto<ancho>(p, t, static_cast<std::size_t>(cifrasnumero(t, negativo, centimos, 2)));
 }

@@ -24,6 +24,16 @@ static std::string conprintf(const char* formato, A... args) {
   return buffer;
 }
 
+TEST(copiacorta, CopiesEveryLengthAndNothingMore) {
+  std::string origen;
+  for (int i = 0; i < 48; ++i) origen += static_cast<char>('A' + i);
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string d(48, '.');
+    copiacorta(d.data() + 4, origen.data(), n);
+    EXPECT_EQ(std::string(4, '.') + origen.substr(0, n) + std::string(44 - n, '.'), d) << n;
+  }
+}
+
 TEST(ponderecha, WritesWhatTheStringFormatsWrite) {
   const char* textos[] = {"", "a", "03/03/94", "09:41:37", "123456789", "  5:10", "1:02:03:04", "ALFA BBS DE LA SIERRA NORTE"};
   for (const char* t : textos) {

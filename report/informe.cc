@@ -75,15 +75,15 @@ void cabecerainforme() {
 // %8ld %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
 template <int hueco>
-static char* ponllamada(char* p, const char* fecha, const char* hora, const char* nombre, long rec, long env,
-                        const char* conexion, const float* coste) {
+static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* hora, std::size_t lh, const char* nombre,
+                        long rec, long env, const char* conexion, const float* coste) {
   auto separa = [](char* q) {
     std::memcpy(q, blancosformato, hueco);
     return q + hueco;
   };
   *p++ = ' ';
-  p = separa(ponderecha<8>(p, fecha));
-  p = separa(ponderecha<8>(p, hora));
+  p = separa(alineatexto<8>(p, fecha, lf));  // "%8s"
+  p = separa(alineatexto<8>(p, hora, lh));
   p = separa(ponizquierdacorta<20>(p, nombre));
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
@@ -122,9 +122,7 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
   // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
-  std::size_t lf = largotexto(fecha, 200), lh = largotexto(hora, 200);
-  if (lf == 200) lf = std::strlen(fecha);
-  if (lh == 200) lh = std::strlen(hora);
+  std::size_t lf = std::strlen(fecha), lh = std::strlen(hora);
   std::size_t cabe = lf + lh + 160;
   char corto[2][256];
   std::vector<char> largo[2];
@@ -135,12 +133,12 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
       linea[i] = largo[i].data();
     }
   // The file line as the text streams write it, CR LF at its end.
-  char* fin = ponllamada<2>(linea[0], fecha, hora, nombre, rec, env, conexion, coste);
+  char* fin = ponllamada<2>(linea[0], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
   if (n == 80)
     lineapantalla(linea[1], linea[0]);
   else
-    ponllamada<1>(linea[1], fecha, hora, nombre, rec, env, conexion, coste);
+    ponllamada<1>(linea[1], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
   pantalla->escribe(linea[1]);
   // A line feed inside a field would be a line end of its own: then the streams translate the line.
   bool tal = std::memchr(linea[0], '\n', n - 1) == nullptr;
