@@ -12,12 +12,16 @@
 
 static_assert(sizeof(celda) == 2 && std::is_trivially_copyable_v<celda>);
 
-// n cells of character c in attribute a, four at a time.
+// n cells of character c in attribute a, eight or four at a time.
 static void llenaceldas(celda* destino, int n, uint8_t c, uint8_t a) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i ocho = _mm_unpacklo_epi8(_mm_set1_epi8(static_cast<char>(c)), _mm_set1_epi8(static_cast<char>(a)));
+  for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i), ocho);
+#endif
   uint16_t una = static_cast<uint16_t>(c | (a << 8));
   if constexpr (std::endian::native == std::endian::big) una = static_cast<uint16_t>((una >> 8) | (una << 8));
   uint64_t cuatro = 0x0001000100010001ull * una;
-  int i = 0;
   for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(destino + i), &cuatro, 8);
   for (; i < n; ++i) destino[i] = celda{c, a};
 }
@@ -29,13 +33,23 @@ static int ponceldas(celda* destino, const unsigned char* texto, int n, uint8_t 
   int i = 0;
 #if defined(__SSE2__)
   const __m128i tope = _mm_set1_epi8('\r'), atr = _mm_set1_epi8(static_cast<char>(atributo));
-  for (; i + 16 <= n; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto + i));
-    unsigned control = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, tope), v)));
-    if (control) break;
-    // Each character followed by the attribute: eight cells in each half.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i), _mm_unpacklo_epi8(v, atr));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i + 8), _mm_unpackhi_epi8(v, atr));
+  auto controles = [&](int desde) {  // the control codes among the sixteen from desde, as bits
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto + desde));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, tope), v)));
+  };
+  auto dieciseis = [&](int desde) {  // each character followed by the attribute: eight cells a half
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto + desde));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + desde), _mm_unpacklo_epi8(v, atr));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + desde + 8), _mm_unpackhi_epi8(v, atr));
+  };
+  for (; i + 16 <= n && controles(i) == 0; i += 16) dieciseis(i);
+  // The end of a long run, up to a control code or the end of the text: the sixteen characters that
+  // end it, those before i written twice the same way.
+  if (i >= 16 && i + 16 > n) {
+    unsigned desdei = controles(n - 16) >> (i - (n - 16));  // the control codes from i on
+    int k = desdei ? i + std::countr_zero(desdei) : n;
+    dieciseis(k - 16);
+    return k;
   }
 #endif
   for (; i < n && texto[i] > '\r'; ++i) destino[i] = celda{texto[i], atributo};
