@@ -203,8 +203,10 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
     int base = static_cast<int>(destino + hecho - f->inicio) - static_cast<int>(t->leido);
     std::size_t hasta = t->leido + m;
     int salto = t->salto;
-    while (salto < b->nsaltos && b->saltos[salto] < hasta)
-      f->saltos[nsaltos++] = static_cast<uint16_t>(base + b->saltos[salto++]);
+    const int ultimo = b->nsaltos;
+    const uint16_t* __restrict const de = b->saltos;
+    uint16_t* __restrict const a = f->saltos;
+    while (salto < ultimo && de[salto] < hasta) a[nsaltos++] = static_cast<uint16_t>(base + de[salto++]);
     t->salto = salto;
     t->leido = hasta;
     hecho += m;
