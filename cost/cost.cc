@@ -59,6 +59,12 @@ bool esfestivo() {
 // The hour and the minute of a call's time (at most the two characters after its ':'); false without
 // a ':'.
 static bool horallamada(const char* hora, int16_t* hh, int16_t* mm) {
+  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+  if (cifra(hora[0]) && cifra(hora[1]) && hora[2] == ':' && cifra(hora[3]) && cifra(hora[4])) {  // HH:MM
+    *hh = static_cast<int16_t>((hora[0] - '0') * 10 + (hora[1] - '0'));
+    *mm = static_cast<int16_t>((hora[3] - '0') * 10 + (hora[4] - '0'));
+    return true;
+  }
   const char* h = std::strchr(hora, ':');
   if (!h) return false;
   char dos[3] = {};
