@@ -56,7 +56,8 @@ flujo* abreflujo(const char* nombre, const char* modo) {
   if (modo[0] == 'a') m = modofichero::agregar;
   int h = sistema->abre(nombre, m);
   if (h < 0) return nullptr;
-  flujo* f = new flujo;
+  // Zeroed, which touches all of its buffer now: a run takes the same memory whatever its log holds.
+  flujo* f = new flujo();
   f->manejador = h;
   f->lectura = (m == modofichero::lectura);
   f->texto = std::strchr(modo, 'b') == nullptr;

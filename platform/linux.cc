@@ -96,10 +96,10 @@ bool coincidepatron(const char* patron, const char* nombre) {
   return coincidepatron(patron + 1, nombre + 1);
 }
 
-// An ordinary file opened for writing is written behind the program's back, on a thread of its own
-// from its first write: graba hands a block over and returns at once, and cierra waits for the last
-// one and tells whether every write succeeded; the program only learns of a failed write when it
-// closes the file, which is where it reports one.
+// An ordinary file opened for writing is written behind the program's back, on a thread of its own:
+// graba hands a block over and returns at once, and cierra waits for the last one and tells whether
+// every write succeeded; the program only learns of a failed write when it closes the file, which is
+// where it reports one.
 namespace {
 constexpr std::size_t TAMESCRITO = 64 * 1024;
 constexpr uint32_t NESCRITOS = 4;
@@ -113,29 +113,12 @@ struct escritor {
   std::thread hilo;
 };
 struct escrito {
-  escritor* e = nullptr;
-  bool sinhilo = false;  // no thread could be had: written at once
-  bool fallo = false;    // a write failed
+  escritor* e = nullptr;  // none: written at once
+  bool fallo = false;     // a write failed
 };
 std::map<int, escrito> escritores;  // the handles of the ordinary files open for writing
 bool terminando = false;
 }  // namespace
-
-int doslinux::abre(const char* nombre, modofichero modo) {
-  std::string ruta = resuelvenombre(nombre);
-  int banderas = O_RDONLY;
-  if (modo == modofichero::escritura) banderas = O_WRONLY | O_CREAT | O_TRUNC;
-  if (modo == modofichero::agregar) banderas = O_WRONLY | O_CREAT | O_APPEND;
-  int h = ::open(ruta.c_str(), banderas | O_CLOEXEC, 0666);
-  if (h < 0) return -1;
-  struct stat st;
-  if (::fstat(h, &st) == 0 && S_ISDIR(st.st_mode) && modo == modofichero::lectura) {
-    ::close(h);
-    return -1;
-  }
-  if (modo != modofichero::lectura && ::fstat(h, &st) == 0 && S_ISREG(st.st_mode)) escritores[h] = escrito{};
-  return h;
-}
 
 long doslinux::lee(int manejador, void* destino, std::size_t n) {
   for (;;) {
@@ -203,31 +186,48 @@ static void acabaescritos() {
   for (auto& [h, x] : escritores) acabaescrito(x);
 }
 
+// The thread of a file opened for writing, from its opening, so that a run holds the same memory
+// whatever its files come to; without a thread (none can be had) the file is written at once.
+static void empiezaescrito(int manejador) {
+  static bool registrada = false;
+  if (!registrada) std::atexit(acabaescritos);
+  registrada = true;
+  escrito& x = escritores[manejador];
+  x = escrito{};
+  // Zeroed, which touches every page of it now.
+  x.e = new (std::nothrow) escritor();
+  if (!x.e) return;
+  x.e->fd = manejador;
+  try {
+    x.e->hilo = std::thread(escribedetras, x.e);
+  } catch (const std::system_error&) {
+    delete x.e;
+    x.e = nullptr;
+  }
+}
+
+int doslinux::abre(const char* nombre, modofichero modo) {
+  std::string ruta = resuelvenombre(nombre);
+  int banderas = O_RDONLY;
+  if (modo == modofichero::escritura) banderas = O_WRONLY | O_CREAT | O_TRUNC;
+  if (modo == modofichero::agregar) banderas = O_WRONLY | O_CREAT | O_APPEND;
+  int h = ::open(ruta.c_str(), banderas | O_CLOEXEC, 0666);
+  if (h < 0) return -1;
+  struct stat st;
+  if (::fstat(h, &st) == 0 && S_ISDIR(st.st_mode) && modo == modofichero::lectura) {
+    ::close(h);
+    return -1;
+  }
+  if (modo != modofichero::lectura && !terminando && ::fstat(h, &st) == 0 && S_ISREG(st.st_mode)) empiezaescrito(h);
+  return h;
+}
+
 long doslinux::graba(int manejador, const void* origen, std::size_t n) {
   auto it = escritores.find(manejador);
-  if (it == escritores.end() || terminando) return escribe(manejador, origen, n);
-  escrito& x = it->second;
-  if (!x.e && !x.sinhilo) {
-    static bool registrada = false;
-    if (!registrada) std::atexit(acabaescritos);
-    registrada = true;
-    x.e = new (std::nothrow) escritor;
-    if (x.e) {
-      x.e->fd = manejador;
-      // A thread that cannot be had only means this file is written at once.
-      try {
-        x.e->hilo = std::thread(escribedetras, x.e);
-      } catch (const std::system_error&) {
-        delete x.e;
-        x.e = nullptr;
-      }
-    }
-    x.sinhilo = !x.e;
-  }
-  if (!x.e) return escribe(manejador, origen, n);
+  if (it == escritores.end() || terminando || !it->second.e) return escribe(manejador, origen, n);
   for (std::size_t hecho = 0; hecho < n;) {
     std::size_t m = std::min(n - hecho, TAMESCRITO);
-    ponbloque(x.e, static_cast<const char*>(origen) + hecho, m);
+    ponbloque(it->second.e, static_cast<const char*>(origen) + hecho, m);
     hecho += m;
   }
   return static_cast<long>(n);
