@@ -110,7 +110,7 @@ static void copiamayusculas(char (&destino)[N], const char* valor) {
 void leeparametros(int argc, char** argv) {
   if (argc > 1 && argv[1][0] == '?') conayuda();
   static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG"};
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc; i += 2) {  // every option takes a value
     const char* opcion = argv[i];
     if (opcion[0] != '-') {
       avisoparametro("\r\nERROR en parametro: %s\r\n", opcion);
@@ -149,6 +149,5 @@ void leeparametros(int argc, char** argv) {
         avisoparametro("Error en parametro:  %s\r\n", opcion);
         conayuda();
     }
-    ++i;  // every option takes a value
   }
 }
