@@ -110,7 +110,7 @@ static void copiamayusculas(char (&destino)[N], const char* valor) {
 void leeparametros(int argc, char** argv) {
   if (argc > 1 && argv[1][0] == '?') conayuda();
   static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG"};
-  for (int i = 1; i < argc; i += 2) {  // every option takes a value
+  for (int i = 1; i < argc; i += 2) {  // every option takes a value: the next argument
     const char* opcion = argv[i];
     if (opcion[0] != '-') {
       avisoparametro("\r\nERROR en parametro: %s\r\n", opcion);

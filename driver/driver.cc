@@ -9,6 +9,7 @@
 #include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "report/costes.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "screen/multitasker.h"
@@ -90,7 +91,8 @@ int nivaro(int argc, char** argv) {
   preparapantalla();
   procesalog();
   totalesinforme();
-
+  informebbs();
+  informemes();
   listabbs();
   return 1;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,6 +232,21 @@ void presentadorplano::antesdeerror() { std::fflush(stdout); }
 
 void presentadorplano::final() { std::fflush(stdout); }
 
+// Interrupted from the keyboard or by the system, the run ends without its exit handlers; the terminal
+// gets its colours and its cursor back before the signal takes its ordinary course.
+static void alinterrumpir(int senal) {
+  static const char normal[] = "\x1b[0m\x1b[?25h\r\n";
+  ssize_t escrito = ::write(STDOUT_FILENO, normal, sizeof normal - 1);
+  (void)escrito;
+  ::signal(senal, SIG_DFL);
+  ::raise(senal);
+}
+
+static void vigilainterrupciones() {
+  for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    if (::signal(senal, alinterrumpir) == SIG_IGN) ::signal(senal, SIG_IGN);  // ignored by our caller: stays so
+}
+
 presentador* eligepresentador(consolavirtual* con) {
   static presentadorplano plano;
   static presentadorterminal terminal(con, STDOUT_FILENO);
@@ -238,5 +254,6 @@ presentador* eligepresentador(consolavirtual* con) {
   if (!::isatty(STDOUT_FILENO) || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_col < COLUMNAS || w.ws_row < FILAS)
     return &plano;
   terminal.con = con;
+  vigilainterrupciones();
   return &terminal;
 }

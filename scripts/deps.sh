@@ -5,7 +5,7 @@
 set -eu
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for p in cmake ninja-build g++ libgtest-dev tmux clang libclang-rt-14-dev; do
+for p in cmake ninja-build g++ libgtest-dev tmux clang libclang-rt-14-dev groff-base man-db; do
   have "$p" || need+=("$p")
 done
 peers=()

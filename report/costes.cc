@@ -1,0 +1,158 @@
+#include "report/costes.h"
+
+#include <cstdio>
+
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "config/directorio.h"
+#include "cost/cost.h"
+#include "driver/driver.h"
+#include "platform/flujo.h"
+#include "platform/platform.h"
+#include "report/informe.h"
+#include "report/mensaje.h"
+
+static const char* const nombresmes[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                           "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+
+// The five lines of the banner frame after `sangria` blanks: top, title, empty, credit, bottom.
+struct marco {
+  char linea[5][96];
+};
+
+static marco hazmarco(int sangria) {
+  char horizontal[47];
+  for (int i = 0; i < 46; ++i) horizontal[i] = '\xC4';
+  horizontal[46] = '\0';
+  marco m;
+  std::snprintf(m.linea[0], sizeof m.linea[0], "%*s\xDA%s\xBF", sangria, "", horizontal);
+  std::snprintf(m.linea[1], sizeof m.linea[1], "%*s\xB3       Informe generado por NIVARO v1.2B3     \xB3", sangria,
+                "");
+  std::snprintf(m.linea[2], sizeof m.linea[2], "%*s\xB3%46s\xB3", sangria, "", "");
+  std::snprintf(m.linea[3], sizeof m.linea[3], "%*s\xB3%s\xB3", sangria, "", textocredito);
+  std::snprintf(m.linea[4], sizeof m.linea[4], "%*s\xC0%s\xD9", sangria, "", horizontal);
+  return m;
+}
+
+// IVA of an amount and the amount with it, each stored single as the invoice shows them.
+static void impuestos(float importe, float* iva, float* total) {
+  *iva = static_cast<float>(static_cast<double>(importe) * IMPUESTO / 100.0);
+  *total = static_cast<float>(static_cast<double>(importe) + static_cast<double>(*iva));
+}
+
+// The report file, created or emptied; its failure ends the program before any message exists.
+static flujo* creainforme(const char* nombre) {
+  flujo* f = abreflujo(nombre, "w");
+  if (f == nullptr) {
+    muestraerror("ERROR: Imposible crear fichero %s\n", nombre);
+    sistema->termina(1);
+  }
+  return f;
+}
+
+static void cierramensaje() {
+  if (fmensaje == nullptr) return;
+  flujo* m = fmensaje;
+  fmensaje = nullptr;  // closed streams are freed: no later report may write into this one
+  cierrainforme(m, rutamensaje);
+}
+
+// The message and the file differ only in the empty line after the end date.
+static void cabecerabbs(flujo* f, bool fichero) {
+  marco m = hazmarco(15);
+  imprimeflujo(f, "%s\n%s\n%s\n%s\n%s\n\n", m.linea[0], m.linea[1], m.linea[2], m.linea[3], m.linea[4]);
+  if (fechaini[0] != '\0') imprimeflujo(f, "               Llamadas hechas desde: %s\n", fechaini);
+  if (fechafin[0] != '\0')
+    imprimeflujo(f, fichero ? "                               hasta: %s\n\n" : "                               hasta: %s\n",
+                 fechafin);
+  if (fechaini[0] != '\0') imprimeflujo(f, "\n");
+  imprimeflujo(f, "%s\n%s\n", "       BBS                        B. Rec.   B. Env.   Llamadas  Importe",
+               "       -------------------------  --------  --------  --------  -------");
+}
+
+static void totalesbbs(flujo* f, float iva, float total) {
+  imprimeflujo(f, "%s\n", "       ----------------------------------------------------------------");
+  imprimeflujo(f, "                                              Total.........: %9.2f\n",
+               static_cast<double>(costetotal));
+  imprimeflujo(f, "                                              %2.2d%% IVA.......: %9.2f\n", IMPUESTO,
+               static_cast<double>(iva));
+  imprimeflujo(f, "                                              Total factura.: %9.2f\n", static_cast<double>(total));
+}
+
+void informebbs() {
+  if (COSTE_BBS[0] == '\0') return;
+  flujo* f = creainforme(COSTE_BBS);
+  // Entries that the log pass added stand at the end of the directory until now.
+  ordenadirectorio();
+  if (NETMAIL[0] != '\0') creamensaje(2);
+  if (fmensaje != nullptr) cabecerabbs(fmensaje, false);
+  cabecerabbs(f, true);
+  for (int i = 0; i < nbbs; ++i) {
+    const bbsrec* b = directorio[static_cast<std::size_t>(i)];
+    if (b->coste == 0.0f) continue;
+    char linea[160];
+    std::snprintf(linea, sizeof linea, "       %-25.25s  %8ld  %8ld  %8d  %7.2f\n", b->nombre,
+                  static_cast<long>(b->recibidos), static_cast<long>(b->enviados), b->llamadas,
+                  static_cast<double>(b->coste));
+    escribeflujo(f, linea);
+    if (fmensaje != nullptr) escribeflujo(fmensaje, linea);
+  }
+  float iva, total;
+  impuestos(costetotal, &iva, &total);
+  if (fmensaje != nullptr) totalesbbs(fmensaje, iva, total);
+  totalesbbs(f, iva, total);
+  cierrainforme(f, COSTE_BBS);
+  cierramensaje();
+}
+
+static const char* const cabeceramesa = "         Mes         Llamadas  Importe  IVA      Total";
+static const char* const reglames = "         ----------  --------  -------  -------  -------";
+static const char* const cierremes = "         -----------------------------------------------";
+
+void informemes() {
+  if (COSTE_MES[0] == '\0') return;
+  flujo* f = creainforme(COSTE_MES);
+  if (NETMAIL[0] != '\0') creamensaje(3);
+  marco m = hazmarco(8);
+  if (fmensaje != nullptr) {
+    imprimeflujo(fmensaje, "%s\n%s\n%s\n%s\n%s\n\n", m.linea[0], m.linea[1], m.linea[2], m.linea[3], m.linea[4]);
+    if (fechaini[0] != '\0') imprimeflujo(fmensaje, "          Llamadas hechas desde: %s\n", fechaini);
+    if (fechafin[0] != '\0') imprimeflujo(fmensaje, "                          hasta: %s\n", fechafin);
+    if (fechaini[0] != '\0') imprimeflujo(fmensaje, "\n");
+    imprimeflujo(fmensaje, "%s\n%s\n", cabeceramesa, reglames);
+  }
+  // The file sits to the right of the message: the box and dates 8 columns, the table 7.
+  imprimeflujo(f, "%8s%s\n%8s%s\n%8s%s\n%8s%s\n%8s%s\n\n", "", m.linea[0], "", m.linea[1], "", m.linea[2], "",
+               m.linea[3], "", m.linea[4]);
+  if (fechaini[0] != '\0') imprimeflujo(f, "%8s          Llamadas hechas desde: %s\n", "", fechaini);
+  if (fechafin[0] != '\0') imprimeflujo(f, "%8s                          hasta: %s\n\n", "", fechafin);
+  if (fechaini[0] != '\0') imprimeflujo(f, "\n");
+  imprimeflujo(f, "%7s%s\n%7s%s\n", "", cabeceramesa, "", reglames);
+
+  int16_t llamadas = 0;
+  for (int i = 0; i < 12; ++i) {
+    const mesrec& mes = meses[static_cast<std::size_t>(i)];
+    if (mes.coste == 0.0f) continue;
+    float iva, total;
+    impuestos(mes.coste, &iva, &total);
+    // Gathered in 32 bits, the low 16 kept, as the count is a 16-bit word.
+    llamadas = static_cast<int16_t>(static_cast<uint16_t>(llamadas + mes.llamadas));
+    imprimeflujo(f, "%10s      %-10.10s  %8d  %7.2f  %7.2f  %7.2f\n", "", nombresmes[i], mes.llamadas,
+                 static_cast<double>(mes.coste), static_cast<double>(iva), static_cast<double>(total));
+    if (fmensaje != nullptr)
+      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %7.2f  %7.2f  %7.2f\n", "", nombresmes[i], mes.llamadas,
+                   static_cast<double>(mes.coste), static_cast<double>(iva), static_cast<double>(total));
+  }
+  float iva, total;
+  impuestos(costetotal, &iva, &total);
+  if (fmensaje != nullptr) {
+    imprimeflujo(fmensaje, "%s\n", cierremes);
+    imprimeflujo(fmensaje, "%8s TOTALES:    %8d  %7.2f  %7.2f  %7.2f\n", "", llamadas, static_cast<double>(costetotal),
+                 static_cast<double>(iva), static_cast<double>(total));
+  }
+  imprimeflujo(f, "%5s  %s\n", "", cierremes);
+  imprimeflujo(f, "%10s      TOTALES:    %8d  %7.2f  %7.2f  %7.2f\n", "", llamadas, static_cast<double>(costetotal),
+               static_cast<double>(iva), static_cast<double>(total));
+  cierrainforme(f, COSTE_MES);
+  cierramensaje();
+}

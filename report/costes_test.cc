@@ -1,0 +1,213 @@
+#include "report/costes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "config/directorio.h"
+#include "cost/cost.h"
+#include "platform/testing.h"
+#include "report/informe.h"
+
+namespace {
+
+void agrega(const char* nombre, int32_t recibidos, int32_t enviados, int16_t llamadas, float coste) {
+  bbsrec* b = new bbsrec{};
+  copiatexto(b->nombre, nombre);
+  b->recibidos = recibidos;
+  b->enviados = enviados;
+  b->llamadas = llamadas;
+  b->coste = coste;
+  directorio[static_cast<std::size_t>(nbbs++)] = b;
+}
+
+// A run after the log pass: the directory out of name order, as entries added during the pass leave it,
+// with one BBS never called and one whose calls cost nothing.
+void llenarun() {
+  agrega("Zeta", 99, 12, 1, 10.00f);
+  agrega("_x", 0, 0, 1, 1.25f);
+  agrega("Red Ciudadana de Informatica 2", 123456, 7890, 4, 4.00f);
+  agrega("Gratis", 100, 50, 3, 0.0f);
+  agrega("Beta", 5000, 600, 1, 3.25f);
+  agrega("Nunca", 0, 0, 0, 0.0f);
+  agrega("alfa", 1200, 340, 2, 2.00f);
+  costetotal = 20.50f;
+  IMPUESTO = 6;
+  copiatexto(COSTE_BBS, "COSTEBBS.TXT");
+  copiatexto(COSTE_MES, "COSTEMES.TXT");
+}
+
+void ponmensajes() {
+  copiatexto(NETMAIL, "MAIL\\");
+  copiatexto(DIRECCI, "2:341/70");
+  copiatexto(SYSOP, "Ana Ruiz");
+}
+
+std::string marco(int sangria) {
+  std::string s(static_cast<std::size_t>(sangria), ' ');
+  std::string h(46, '\xC4');
+  return s + "\xDA" + h + "\xBF\r\n" + s + "\xB3       Informe generado por NIVARO v1.2B3     \xB3\r\n" + s + "\xB3" +
+         std::string(46, ' ') + "\xB3\r\n" + s + "\xB3" + textocredito + "\xB3\r\n" + s + "\xC0" + h + "\xD9\r\n\r\n";
+}
+
+const std::string cabecerabbs =
+    "       BBS                        B. Rec.   B. Env.   Llamadas  Importe\r\n"
+    "       -------------------------  --------  --------  --------  -------\r\n";
+const std::string lineasbbs =
+    "       alfa                           1200       340         2     2.00\r\n"
+    "       Beta                           5000       600         1     3.25\r\n"
+    "       Red Ciudadana de Informat    123456      7890         4     4.00\r\n"
+    "       Zeta                             99        12         1    10.00\r\n"
+    "       _x                                0         0         1     1.25\r\n"
+    "       ----------------------------------------------------------------\r\n"
+    "                                              Total.........:     20.50\r\n"
+    "                                              06% IVA.......:      1.23\r\n"
+    "                                              Total factura.:     21.73\r\n";
+
+std::string texto(const std::string& mensaje) { return mensaje.size() < 190 ? "" : mensaje.substr(190); }
+
+TEST(informebbs, WritesTheSortedCostlyEntriesAndTheTotals) {
+  entornoprueba e;
+  llenarun();
+  EXPECT_EQ(-1, e.codigosalida([] { informebbs(); }));
+  EXPECT_EQ(marco(15) + cabecerabbs + lineasbbs, e.fs.ficheros["COSTEBBS.TXT"]);
+  EXPECT_EQ(1u, e.fs.ficheros.size());  // no message without NETMAIL
+  EXPECT_EQ(0, e.fs.abiertosahora());
+}
+
+const std::string cabecerames =
+    "         Mes         Llamadas  Importe  IVA      Total\r\n"
+    "         ----------  --------  -------  -------  -------\r\n";
+
+TEST(informemes, WritesTheCostlyMonthsInCalendarOrder) {
+  entornoprueba e;
+  llenarun();
+  meses[10] = {3, 15.50f};
+  meses[2] = {2, 5.00f};
+  meses[5] = {4, 0.0f};  // only calls to unlisted BBS: no line, and not in the count
+  EXPECT_EQ(-1, e.codigosalida([] { informemes(); }));
+  // The file stands to the right of the message layout: the box 8 columns, the table 7.
+  EXPECT_EQ(marco(16) + "       " + cabecerames.substr(0, 56) + "       " + cabecerames.substr(56) +
+                "                Marzo              2     5.00     0.30     5.30\r\n"
+                "                Noviembre          3    15.50     0.93    16.43\r\n"
+                "                -----------------------------------------------\r\n"
+                "                TOTALES:           5    20.50     1.23    21.73\r\n",
+            e.fs.ficheros["COSTEMES.TXT"]);
+  EXPECT_EQ(1u, e.fs.ficheros.size());
+  EXPECT_EQ(0, e.fs.abiertosahora());
+}
+
+TEST(informemes, SeptemberFillsTheNameColumn) {
+  entornoprueba e;
+  llenarun();
+  meses[8] = {1, 2.00f};
+  informemes();
+  EXPECT_NE(std::string::npos,
+            e.fs.ficheros["COSTEMES.TXT"].find("\r\n                Septiembre         1     2.00     0.12     2.12\r\n"));
+}
+
+TEST(informebbs, BothMessagesCarryTheReportsAfterTheHeader) {
+  entornoprueba e;
+  llenarun();
+  ponmensajes();
+  meses[8] = {1, 2.00f};
+  copiatexto(fechaini, "01/03/91");
+  copiatexto(fechafin, "30/11/91");
+  EXPECT_EQ(-1, e.codigosalida([] {
+    informebbs();
+    informemes();
+  }));
+  EXPECT_EQ(marco(15) +
+                "               Llamadas hechas desde: 01/03/91\r\n"
+                "                               hasta: 30/11/91\r\n"
+                "\r\n" +
+                cabecerabbs + lineasbbs,
+            texto(e.fs.ficheros["MAIL\\1.msg"]));
+  EXPECT_EQ(marco(8) +
+                "          Llamadas hechas desde: 01/03/91\r\n"
+                "                          hasta: 30/11/91\r\n"
+                "\r\n" +
+                cabecerames +
+                "         Septiembre         1     2.00     0.12     2.12\r\n"
+                "         -----------------------------------------------\r\n"
+                "         TOTALES:           1    20.50     1.23    21.73\r\n",
+            texto(e.fs.ficheros["MAIL\\2.msg"]));
+  EXPECT_EQ(0, e.fs.abiertosahora());
+}
+
+// What stands between the box and the column heading.
+std::string fechas(const std::string& informe, const std::string& cabecera) {
+  std::size_t desde = informe.find("\xD9\r\n\r\n");
+  std::size_t hasta = informe.find(cabecera);
+  if (desde == std::string::npos || hasta == std::string::npos || hasta < desde + 5) return "?";
+  return informe.substr(desde + 5, hasta - desde - 5);
+}
+
+TEST(informebbs, DateLinesOfTheFileAndTheMessage) {
+  const std::string desde = "Llamadas hechas desde: 01/03/91\r\n", hasta = "hasta: 30/11/91\r\n";
+  const std::string b15(15, ' '), b31(31, ' '), b10(10, ' '), b26(26, ' '), b8(8, ' ');
+  struct {
+    const char *ini, *fin;
+    std::string fichbbs, mensbbs, fichmes, mensmes;
+  } casos[] = {
+      {"01/03/91", "30/11/91", b15 + desde + b31 + hasta + "\r\n\r\n", b15 + desde + b31 + hasta + "\r\n",
+       b8 + b10 + desde + b8 + b26 + hasta + "\r\n\r\n", b10 + desde + b26 + hasta + "\r\n"},
+      {"01/03/91", "", b15 + desde + "\r\n", b15 + desde + "\r\n", b8 + b10 + desde + "\r\n",
+       b10 + desde + "\r\n"},
+      {"", "30/11/91", b31 + hasta + "\r\n", b31 + hasta, b8 + b26 + hasta + "\r\n", b26 + hasta},
+      {"", "", "", "", "", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.ini) + " - " + c.fin);
+    entornoprueba e;
+    llenarun();
+    ponmensajes();
+    copiatexto(fechaini, c.ini);
+    copiatexto(fechafin, c.fin);
+    informebbs();
+    informemes();
+    EXPECT_EQ(c.fichbbs, fechas(e.fs.ficheros["COSTEBBS.TXT"], cabecerabbs));
+    EXPECT_EQ(c.mensbbs, fechas(e.fs.ficheros["MAIL\\1.msg"], cabecerabbs));
+    EXPECT_EQ(c.fichmes, fechas(e.fs.ficheros["COSTEMES.TXT"], "       " + cabecerames.substr(0, 56)));
+    EXPECT_EQ(c.mensmes, fechas(e.fs.ficheros["MAIL\\2.msg"], cabecerames));
+  }
+}
+
+TEST(informebbs, NoFileNameMeansNoFileAndNoMessage) {
+  struct {
+    const char* caso;
+    char* nombre;
+    void (*informe)();
+  } casos[] = {{"per BBS", COSTE_BBS, informebbs}, {"per month", COSTE_MES, informemes}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    llenarun();
+    ponmensajes();
+    c.nombre[0] = '\0';
+    EXPECT_EQ(-1, e.codigosalida(c.informe));
+    EXPECT_TRUE(e.fs.ficheros.empty());
+    EXPECT_TRUE(e.fs.abiertos.empty());
+  }
+}
+
+TEST(informebbs, AFileThatCannotBeCreatedEndsTheRunBeforeTheMessage) {
+  struct {
+    const char* nombre;
+    void (*informe)();
+  } casos[] = {{"COSTEBBS.TXT", informebbs}, {"COSTEMES.TXT", informemes}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    entornoprueba e;
+    llenarun();
+    ponmensajes();
+    e.fs.noabre.insert(c.nombre);
+    EXPECT_EQ(1, e.codigosalida(c.informe));
+    EXPECT_EQ(std::string("ERROR: Imposible crear fichero ") + c.nombre + "\n", e.vista.error);
+    EXPECT_TRUE(e.fs.ficheros.empty());
+  }
+}
+
+}  // namespace
