@@ -1,7 +1,8 @@
 // The whole run on a mailer log of any bytes, with a node that has address patterns, holidays, every
-// report and stored messages. The first byte picks the options of the command line and whether the
-// multitasker is present. The run ends complete or with its message, and code 1 either way; a
-// complete run has listed the unlisted BBS and deleted the work file.
+// report and stored messages. The first byte picks the options of the command line, whether the
+// multitasker is present, and files that fail: a full disk under the call report, a work file or a
+// month report that cannot be created. The run ends complete or with its message, and code 1 either
+// way; a complete run has listed the unlisted BBS and deleted the work file.
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   e.fs.ficheros["NIVARO.CFG"] = configuracion;
   e.fs.ficheros["FD.LOG"].assign(reinterpret_cast<const char*>(datos + 1), n - 1);
   if (opciones & 0x10) e.dv.respuesta = 0x021A;
+  if (opciones & 0x20) e.fs.nograba.insert("COSTES.TXT");
+  if (opciones & 0x40) e.fs.noabre.insert("NIVARO.DAT");
+  if (opciones & 0x80) e.fs.noabre.insert("MES.TXT");
 
   std::vector<std::string> argumentos = {"nivaro"};
   if (opciones & 0x01) argumentos.insert(argumentos.end(), {"-Ini", "05/09/91"});
