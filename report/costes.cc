@@ -15,31 +15,6 @@
 static const char* const nombresmes[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                                            "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
-// The five lines of the banner frame after `sangria` blanks: top, title, empty, credit, bottom.
-struct marco {
-  char linea[5][96];
-};
-
-static marco hazmarco(int sangria) {
-  char horizontal[47];
-  for (int i = 0; i < 46; ++i) horizontal[i] = '\xC4';
-  horizontal[46] = '\0';
-  marco m;
-  std::snprintf(m.linea[0], sizeof m.linea[0], "%*s\xDA%s\xBF", sangria, "", horizontal);
-  std::snprintf(m.linea[1], sizeof m.linea[1], "%*s\xB3       Informe generado por NIVARO v1.2B3     \xB3", sangria,
-                "");
-  std::snprintf(m.linea[2], sizeof m.linea[2], "%*s\xB3%46s\xB3", sangria, "", "");
-  std::snprintf(m.linea[3], sizeof m.linea[3], "%*s\xB3%s\xB3", sangria, "", textocredito);
-  std::snprintf(m.linea[4], sizeof m.linea[4], "%*s\xC0%s\xD9", sangria, "", horizontal);
-  return m;
-}
-
-// IVA of an amount and the amount with it, each stored single as the invoice shows them.
-static void impuestos(float importe, float* iva, float* total) {
-  *iva = static_cast<float>(static_cast<double>(importe) * IMPUESTO / 100.0);
-  *total = static_cast<float>(static_cast<double>(importe) + static_cast<double>(*iva));
-}
-
 // The report file, created or emptied; its failure ends the program before any message exists.
 static flujo* creainforme(const char* nombre) {
   flujo* f = abreflujo(nombre, "w");
@@ -48,13 +23,6 @@ static flujo* creainforme(const char* nombre) {
     sistema->termina(1);
   }
   return f;
-}
-
-static void cierramensaje() {
-  if (fmensaje == nullptr) return;
-  flujo* m = fmensaje;
-  fmensaje = nullptr;  // closed streams are freed: no later report may write into this one
-  cierrainforme(m, rutamensaje);
 }
 
 // The message and the file differ only in the empty line after the end date.

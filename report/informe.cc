@@ -21,18 +21,31 @@ flujo* fcostes;
 constexpr char textocredito[47] = "  Control del coste de las llamadas del nodo  ";
 static_assert(std::char_traits<char>::length(textocredito) == 46, "the credit fills the frame");
 
-// The banner box of every report, in code page 437 frame characters, 16 blanks to its left.
-static const char marcoarriba[] =
-    "                \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
-static const char marcotitulo[] = "                \xB3       Informe generado por NIVARO v1.2B3     \xB3";
-static const char marcovacio[] = "                \xB3                                              \xB3";
-static const char marcoabajo[] =
-    "                \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
-static_assert(sizeof marcoarriba == 65 && sizeof marcotitulo == 65 && sizeof marcovacio == 65 &&
-                  sizeof marcoabajo == 65,
-              "every banner line is 64 characters");
+marco hazmarco(int sangria) {
+  char horizontal[47];
+  for (int i = 0; i < 46; ++i) horizontal[i] = '\xC4';
+  horizontal[46] = '\0';
+  marco m;
+  std::snprintf(m.linea[0], sizeof m.linea[0], "%*s\xDA%s\xBF", sangria, "", horizontal);
+  std::snprintf(m.linea[1], sizeof m.linea[1], "%*s\xB3       Informe generado por NIVARO v1.2B3     \xB3", sangria,
+                "");
+  std::snprintf(m.linea[2], sizeof m.linea[2], "%*s\xB3%46s\xB3", sangria, "", "");
+  std::snprintf(m.linea[3], sizeof m.linea[3], "%*s\xB3%s\xB3", sangria, "", textocredito);
+  std::snprintf(m.linea[4], sizeof m.linea[4], "%*s\xC0%s\xD9", sangria, "", horizontal);
+  return m;
+}
+
+void impuestos(float importe, float* iva, float* total) {
+  *iva = static_cast<float>(static_cast<double>(importe) * IMPUESTO / 100.0);
+  *total = static_cast<float>(static_cast<double>(importe) + static_cast<double>(*iva));
+}
+
+void cierramensaje() {
+  if (flujo* f = fmensaje) {
+    fmensaje = nullptr;
+    cierrainforme(f, rutamensaje);
+  }
+}
 
 static const char rayas[] = "-----------------------------------------------------------------------";
 static_assert(sizeof rayas == 72, "the dash line of the totals is 71 characters");
@@ -45,8 +58,8 @@ static void colores(int16_t texto, int16_t fondo) {
 // Banner, date lines and column header of the call list; `separahasta` is what follows the end
 // date: the file keeps an empty line of its own there, the message does not.
 static void encabeza(flujo* f, const char* separahasta) {
-  imprimeflujo(f, "%s\n%s\n%s\n%s\n%s\n\n", marcoarriba, marcotitulo, marcovacio,
-               ("                \xB3" + std::string(textocredito) + "\xB3").c_str(), marcoabajo);
+  marco m = hazmarco(16);
+  imprimeflujo(f, "%s\n%s\n%s\n%s\n%s\n\n", m.linea[0], m.linea[1], m.linea[2], m.linea[3], m.linea[4]);
   if (fechaini[0] != '\0') imprimeflujo(f, "                Llamadas hechas desde: %s\n", fechaini);
   if (fechafin[0] != '\0') imprimeflujo(f, "                                hasta: %s\n%s", fechafin, separahasta);
   if (fechaini[0] != '\0') imprimeflujo(f, "\n");
@@ -161,8 +174,8 @@ static void escribetotales(flujo* f, double total, double iva, double factura) {
 }
 
 void totalesinforme() {
-  float iva = static_cast<float>(static_cast<double>(costetotal) * IMPUESTO / 100.0);
-  float factura = static_cast<float>(static_cast<double>(costetotal) + static_cast<double>(iva));
+  float iva, factura;
+  impuestos(costetotal, &iva, &factura);
   char linea[128];
   colores(REALZADO, REALZADOF);
   std::snprintf(linea, sizeof linea, " %s\r\n", rayas);
@@ -185,10 +198,7 @@ void totalesinforme() {
     fcostes = nullptr;
     cierrainforme(f, COSTES);
   }
-  if (flujo* f = fmensaje) {
-    fmensaje = nullptr;
-    cierrainforme(f, rutamensaje);
-  }
+  cierramensaje();
 }
 
 void cierrainforme(flujo* f, const char* nombre) {

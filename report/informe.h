@@ -18,6 +18,19 @@ void totalesinforme();   // the totals with IVA; closes the file and the message
 // The 46 characters of the credit line inside the banner frame of every report.
 extern const char textocredito[47];
 
+// The five lines of the banner frame after `sangria` blanks: top, title, empty, credit, bottom.
+struct marco {
+  char linea[5][96];
+};
+marco hazmarco(int sangria);
+
+// IVA of an amount and the amount with it, each stored single as the invoice shows them.
+void impuestos(float importe, float* iva, float* total);
+
+// Closes the open message, if any, as cierrainforme does; fmensaje is let go first, so that a failed
+// close that ends the program does not meet the stream again at the end.
+void cierramensaje();
+
 // Closes a report file or message; a write or close that failed ends the program with
 // "ERROR: Imposible escribir fichero %s\r\n" and code 1.
 void cierrainforme(flujo* f, const char* nombre);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make fuzz`: every fuzz target under the sanitizers for a bounded time (FUZZTIME seconds each,
-# default 300), from the seed corpus in fuzz/corpus/<target>. The corpus in the repository is not
-# changed: the runs grow a scratch copy. Fails on any crash, sanitizer report, leak or slow input.
+# default 300), from the seed corpus in fuzz/corpus/<target>, with the dictionary fuzz/<target>.dict
+# where there is one. The corpus in the repository is not changed: the runs grow a scratch copy.
+# Fails on any crash, sanitizer report, leak or slow input.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 tiempo=${FUZZTIME:-300}
@@ -17,8 +18,10 @@ for fuente in "$top"/fuzz/*_fuzz.cc; do
   corpus="$scratch/$nombre"
   mkdir -p "$corpus" "$scratch/fallos"
   [ -d "$top/fuzz/corpus/$nombre" ] && cp -n "$top/fuzz/corpus/$nombre"/* "$corpus"/ 2>/dev/null || true
+  diccionario=()
+  [ -f "$top/fuzz/$nombre.dict" ] && diccionario=(-dict="$top/fuzz/$nombre.dict")
   echo "== $objetivo: ${tiempo}s"
-  if ! "$build/$objetivo" "$corpus" -max_total_time="$tiempo" -timeout=5 -rss_limit_mb=2048 \
+  if ! "$build/$objetivo" "$corpus" "${diccionario[@]}" -max_total_time="$tiempo" -timeout=5 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$scratch/fallos/$nombre-" 2>"$scratch/$nombre.log"; then
     fallos=$((fallos + 1))
     tail -40 "$scratch/$nombre.log"

@@ -1,0 +1,76 @@
+// The whole run on a mailer log of any bytes, with a node that has address patterns, holidays, every
+// report and stored messages. The first byte picks the options of the command line, whether the
+// multitasker is present, and files that fail: a full disk under the call report, a work file or a
+// month report that cannot be created. The run ends complete or with its message, and code 1 either
+// way; a complete run has listed the unlisted BBS and deleted the work file.
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "fuzz/ejecucion.h"
+
+static const char configuracion[] =
+    "DIRECCION 2:341/20.5\n"
+    "SYSOP Ana Sysop\n"
+    "AREA COSTES.LOCAL\n"
+    "NETMAIL MAIL\\\n"
+    "COSTES COSTES.TXT\n"
+    "COSTE_BBS BBS.TXT\n"
+    "COSTE_MES MES.TXT\n"
+    "LOG FD.LOG\n"
+    "PRECIOPASO 10\n"
+    "IMPUESTO 16\n"
+    "INITCONEXION 5\n"
+    "TARIFAS\n"
+    "N LU-VI 08:00 13:59\n"
+    "P LU-VI 14:00 23:59\n"
+    "F FE    00:00 23:59\n"
+    "R LU-DO 00:00 23:59\n"
+    "+FINTARIFAS\n"
+    "TIPOS\n"
+    "Local     5  60 120 30 240\n"
+    "Nacional 20  30   0 30  60\n"
+    "+FINTIPOS\n"
+    "FESTIVOS\n"
+    "12/91 25\n"
+    "1/92 1 6\n"
+    "+FINFESTIVOS\n"
+    "-Local\n"
+    "Club Norte, a\n"
+    "Sur BBS\n"
+    "1:100/*, b\n"
+    "2:341/2?\n"
+    "-Nacional\n"
+    "Lejana, a\n"
+    "100/5\n";
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
+  if (n == 0) return 0;
+  entornoprueba e;
+  uint8_t opciones = datos[0];
+  e.fs.ficheros["NIVARO.CFG"] = configuracion;
+  e.fs.ficheros["FD.LOG"].assign(reinterpret_cast<const char*>(datos + 1), n - 1);
+  if (opciones & 0x10) e.dv.respuesta = 0x021A;
+  if (opciones & 0x20) e.fs.nograba.insert("COSTES.TXT");
+  if (opciones & 0x40) e.fs.noabre.insert("NIVARO.DAT");
+  if (opciones & 0x80) e.fs.noabre.insert("MES.TXT");
+
+  std::vector<std::string> argumentos = {"nivaro"};
+  if (opciones & 0x01) argumentos.insert(argumentos.end(), {"-Ini", "05/09/91"});
+  if (opciones & 0x02) argumentos.insert(argumentos.end(), {"-Fin", "25/12/91"});
+  if (opciones & 0x04) argumentos.insert(argumentos.end(), {"-BBS", "club norte"});
+  if (opciones & 0x08) argumentos.insert(argumentos.end(), {"-GRP", "a"});
+  std::vector<char*> argv;
+  for (auto& a : argumentos) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  bool completa = false;
+  int codigo = ejecutaaislado(e, [&] {
+    if (nivaro(static_cast<int>(argumentos.size()), argv.data()) != 1) fallo("a complete run returned another code than 1");
+    completa = true;
+    if (e.fs.ficheros.count("NIVARO.DAT")) fallo("a complete run left the work file behind");
+  });
+  if (!completa && codigo != 1) fallo("the run ended with another code than 1");
+  if (!completa && e.vista.error.empty()) fallo("the run stopped without a message");
+  return 0;
+}
