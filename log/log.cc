@@ -1,8 +1,13 @@
 #include "log/log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "cmdline/cmdline.h"
 #include "config/config.h"
@@ -51,10 +56,27 @@ static bool hay(const char* linea, int largo, int n, const char (&texto)[N]) {
   return n + static_cast<int>(N - 1) <= largo && std::memcmp(linea + n, texto, N - 1) == 0;
 }
 
+// The first c among the n characters at p, or nullptr: the character looked for is a few columns
+// away, nearer than a call into the C library is worth; sixteen at a time while they are all there.
+static const char* buscaen(const char* p, int n, char c) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i buscado = _mm_set1_epi8(c);
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, buscado))))
+      return p + i + std::countr_zero(m);
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == c) return p + i;
+  return nullptr;
+}
+
 // The first c of the line from column n, or nullptr.
 static const char* busca(const char* linea, int largo, int n, char c) {
   if (n >= largo) return nullptr;
-  return static_cast<const char*>(std::memchr(linea + n, c, static_cast<std::size_t>(largo - n)));
+  return buscaen(linea + n, largo - n, c);
 }
 
 // Up to `n` characters from column `desde`, fewer where the line ends; destino holds n + 1.
@@ -150,21 +172,26 @@ struct llamadarec {
   int32_t enviados, recibidos;
 };
 
-// Up to `maximo` characters of the line from column desde, up to a ',' or its end, into destino.
-static void hastacoma(const char* linea, int largo, int desde, int maximo, char* destino) {
+// Up to `maximo` characters of the line from column desde, up to a ',' or its end, into destino;
+// coma is the first ',' from desde on when `sabida` (nullptr for none); else it is looked for.
+static void hastacoma(const char* linea, int largo, int desde, int maximo, char* destino, const char* coma,
+                      bool sabida) {
   int n = largo > desde ? std::min(maximo, largo - desde) : 0;
-  if (const void* coma = n > 0 ? std::memchr(linea + desde, ',', static_cast<std::size_t>(n)) : nullptr)
-    n = static_cast<int>(static_cast<const char*>(coma) - (linea + desde));
+  if (!sabida) coma = buscaen(linea + desde, n, ',');
+  if (coma && coma < linea + desde + n) n = static_cast<int>(coma - (linea + desde));
   if (n > 0) std::memcpy(destino, linea + desde, static_cast<std::size_t>(n));
   destino[n] = '\0';
 }
 
 static void leellamada(const char* linea, int largo, llamadarec& ll) {
-  hastacoma(linea, largo, 20, 35, ll.nombre);
-  if (const char* coma = busca(linea, largo, 0, ',')) {
+  const char* coma = busca(linea, largo, 0, ',');  // the first of the line, which ends the address
+  // The name ends at the first ',' from column 20, which is that one unless it comes before.
+  bool sabida = !coma || coma >= linea + 20;
+  hastacoma(linea, largo, 20, 35, ll.nombre, coma, sabida);
+  if (coma) {
     const char* d = coma + 1;
     while (*d == ' ') ++d;
-    hastacoma(linea, largo, static_cast<int>(d - linea), 19, ll.direccion);
+    hastacoma(linea, largo, static_cast<int>(d - linea), 19, ll.direccion, nullptr, false);
   }
 }
 

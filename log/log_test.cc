@@ -188,3 +188,15 @@ TEST(procesalog, ByteCountsReadAsNumbersOf32Bits) {
   ASSERT_NE(std::string::npos, linea);
   EXPECT_EQ("       7      101", e.vista.normal.substr(linea + 2 + 40, 17));
 }
+
+// The name runs from column 20 to a ',' and the address from the first ',' of the line: with a ','
+// before column 20 the two are not the same ','.
+TEST(procesalog, CommaBeforeTheNameStartsTheAddress) {
+  entornoprueba e;
+  nodominimo(e);
+  e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Call, xyClub, 1:1/1\n" CONECTA "$ 10:01:00  Fin, 0:55 0\n";
+  EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+  ASSERT_EQ(1, ndircache);
+  EXPECT_STREQ("xyClub", dircache[0]->direccion);
+  EXPECT_EQ(1, directorio[0]->llamadas);  // charged to Club by its name
+}
