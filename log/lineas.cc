@@ -18,41 +18,37 @@
 
 namespace {
 constexpr std::size_t TAMCRUDO = 64 * 1024;
-constexpr uint32_t NBLOQUES = 8;
+constexpr uint32_t NTROZOS = 8;
+constexpr std::size_t TAMTROZO = 64 * 1024;
 }
 
-// What text mode keeps of one read of the operating system (every CR and NUL dropped, nothing from a
-// Ctrl-Z on), and where its line feeds fall.
-struct bloquetexto {
-  char texto[TAMCRUDO];
-  uint16_t saltos[TAMCRUDO];  // offsets of the line feeds in texto, in order
-  std::size_t n;
-  int nsaltos;
-  bool fin;    // nothing comes after this block: the end of the file, a Ctrl-Z or a read error
-  bool error;  // ... a read error
+// The operating system is read in large blocks; the line buffer above is filled from them exactly as
+// the old reader filled it from DOS, in whole multiples of 512 bytes of text. While it copies, the
+// text layer notes where the line feeds fall in the buffer, so that handing out a line does not scan
+// the bytes once more.
+struct textocrudo {
+  char datos[TAMCRUDO];
+  std::size_t usados = 0, leidos = 0;
+  bool fin = false;  // end of file, Ctrl-Z or a read error: nothing more comes
+  bool error = false;
+  char* final = nullptr;  // the NUL after the buffered data
 };
 
-// The operating system is read in large blocks, turned into text a block at a time; the line buffer
-// above is filled from the text exactly as the old reader filled it from DOS, in whole multiples of
-// 512 bytes, and the offsets of the line feeds go with it, so that handing out a line does not scan
-// its bytes again. Where the system lets a file be read from another thread, the blocks are read and
-// turned into text ahead, on a thread of their own, while the pass works on the lines.
-struct textocrudo {
-  int manejador;
-  char crudo[TAMCRUDO];  // one read, as the system gave it
-  bloquetexto bloques[NBLOQUES];
-  std::atomic<uint32_t> hechos{0};   // blocks made, in order; block k sits in bloques[k % NBLOQUES]
-  std::atomic<uint32_t> tomados{0};  // blocks used up and given back
+// Where the system lets a file be read from another thread, a thread of its own reads it through
+// the buffer above, line after line, and lays the lines one after another into blocks of a ring: two
+// bytes of length, the text, a NUL. The pass takes them from the blocks while the thread works on.
+struct lineasdelante {
+  ficherolineas* fichero;  // the reader the thread works through, as any reader works
+  char trozos[NTROZOS][TAMTROZO];
+  std::size_t usado[NTROZOS];
+  bool ultimo[NTROZOS];  // the file ends with this block
+  std::atomic<uint32_t> hechos{0};   // blocks made, in order; block k sits in trozos[k % NTROZOS]
+  std::atomic<uint32_t> tomados{0};  // blocks done with and given back
   std::atomic<bool> basta{false};    // the file is being closed: no more blocks
-  bool aparte = false;               // the blocks are made on a thread of their own
   std::thread hilo;
-  textocrudo* siguiente = nullptr;   // the other files read ahead, for the end of the program
-  // Where the buffer is filled from: the block in use and the place in it.
-  bloquetexto* actual = nullptr;
-  std::size_t leido = 0;
-  int salto = 0;
-  bool acabado = false, error = false;
-  char* final = nullptr;  // the NUL after the buffered data
+  bool acabado = false;   // the pass has taken the last block
+  bool entomado = false;  // the pass holds a block, whose lines may still be in use
+  lineasdelante* siguiente = nullptr;
 };
 
 std::size_t copiallanoportable(char* d, const char* s, std::size_t n) {
@@ -91,82 +87,112 @@ std::size_t copiallano(char* d, const char* s, std::size_t n) {
 std::size_t copiallano(char* d, const char* s, std::size_t n) { return copiallanoportable(d, s, n); }
 #endif
 
-// The next block of text: one read of the file, translated.
-static void haztexto(textocrudo* t, bloquetexto* b) {
-  b->n = 0;
-  b->nsaltos = 0;
-  b->fin = b->error = false;
-  long r = sistema->lee(t->manejador, t->crudo, TAMCRUDO);
-  if (r <= 0) {
-    b->fin = true;
-    b->error = r < 0;
-    return;
-  }
-  const char* s = t->crudo;
-  const char* const fin = s + r;
-  char* d = b->texto;
-  // In locals: the bytes stored through d could be any of the fields as far as the compiler knows.
-  uint16_t* const saltos = b->saltos;
-  int nsaltos = 0;
-  while (s < fin) {
-    std::size_t hay = static_cast<std::size_t>(fin - s);
-    std::size_t k = copiallano(d, s, hay);
-    s += k;
-    d += k;
-    if (k == hay) break;
-    if (s[0] == '\r' && fin - s >= 2 && s[1] == '\n') {  // the usual end of a line, taken in one step
-      saltos[nsaltos++] = static_cast<uint16_t>(d - b->texto);
-      *d++ = '\n';
-      s += 2;
-      continue;
+// Up to n bytes of text: every CR and NUL dropped, nothing from a Ctrl-Z on. Fills n unless the text
+// ends; returns -1 on a read error.
+static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
+  textocrudo* t = f->crudo;
+  char* d = destino;
+  char* const hasta = destino + n;
+  while (d < hasta) {
+    if (t->leidos == t->usados) {
+      if (t->fin) break;
+      long r = sistema->lee(f->manejador, t->datos, TAMCRUDO);
+      if (r <= 0) {
+        t->fin = true;
+        t->error = r < 0;
+        break;
+      }
+      t->usados = static_cast<std::size_t>(r);
+      t->leidos = 0;
     }
-    char c = *s++;
-    if (c == '\x1a') {
-      b->fin = true;
-      break;
+    const char* s = t->datos + t->leidos;
+    const char* const fin = t->datos + t->usados;
+    // In locals: the bytes stored through d could be any of the fields as far as the compiler knows.
+    uint16_t* const saltos = f->saltos;
+    int nsaltos = f->nsaltos;
+    const char* const base = f->inicio;
+    while (d < hasta && s < fin) {
+      std::size_t hay = static_cast<std::size_t>(std::min(fin - s, hasta - d));
+      std::size_t k = copiallano(d, s, hay);
+      s += k;
+      d += k;
+      if (k == hay) continue;
+      if (s[0] == '\r' && fin - s >= 2 && s[1] == '\n') {  // the usual end of a line, taken in one step
+        saltos[nsaltos++] = static_cast<uint16_t>(d - base);
+        *d++ = '\n';
+        s += 2;
+        continue;
+      }
+      char c = *s++;
+      if (c == '\x1a') {
+        t->fin = true;
+        s = fin;
+        break;
+      }
+      if (c == '\r' || c == '\0') continue;
+      if (c == '\n') saltos[nsaltos++] = static_cast<uint16_t>(d - base);
+      *d++ = c;
     }
-    if (c == '\r' || c == '\0') continue;
-    if (c == '\n') saltos[nsaltos++] = static_cast<uint16_t>(d - b->texto);
-    *d++ = c;
+    f->nsaltos = static_cast<int16_t>(nsaltos);
+    t->leidos = static_cast<std::size_t>(s - t->datos);
   }
-  b->n = static_cast<std::size_t>(d - b->texto);
-  b->nsaltos = nsaltos;
+  if (t->error) return -1;
+  return static_cast<long>(d - destino);
 }
 
-// The thread that reads ahead: block after block while there is room, until the last one. When the
-// ring is full it waits for half of it to be free, and the reader only wakes it then: a wake-up costs
-// a call into the system.
-static void leedelante(textocrudo* t) {
+// The thread that reads ahead: block after block of lines while there is room, until the last one.
+// When the ring is full it waits for half of it to be free, and the pass only wakes it then: a
+// wake-up costs a call into the system.
+static void leedelante(lineasdelante* l) {
+  char* pendiente = nullptr;  // a line that did not fit the block before
   for (uint32_t k = 0;; ++k) {
     for (uint32_t hueco = 1;;) {
-      if (t->basta.load(std::memory_order_acquire)) return;
-      uint32_t tomados = t->tomados.load(std::memory_order_acquire);
-      if (k - tomados <= NBLOQUES - hueco) break;
-      hueco = NBLOQUES / 2;
-      t->tomados.wait(tomados, std::memory_order_acquire);
+      if (l->basta.load(std::memory_order_acquire)) return;
+      uint32_t tomados = l->tomados.load(std::memory_order_acquire);
+      if (k - tomados <= NTROZOS - hueco) break;
+      hueco = NTROZOS / 2;
+      l->tomados.wait(tomados, std::memory_order_acquire);
     }
-    bloquetexto* b = &t->bloques[k % NBLOQUES];
-    haztexto(t, b);
-    t->hechos.store(k + 1, std::memory_order_release);
-    t->hechos.notify_one();
-    if (b->fin) return;
+    char* trozo = l->trozos[k % NTROZOS];
+    std::size_t usado = 0;
+    bool ultimo = false;
+    for (;;) {
+      char* linea = pendiente ? pendiente : leelinea(l->fichero);
+      pendiente = nullptr;
+      if (!linea) {
+        ultimo = true;
+        break;
+      }
+      auto n = static_cast<uint16_t>(l->fichero->largo);
+      if (usado + 2u + n + 1u > TAMTROZO) {  // the next block begins with it
+        pendiente = linea;
+        break;
+      }
+      trozo[usado] = static_cast<char>(n & 0xFF);
+      trozo[usado + 1] = static_cast<char>(n >> 8);
+      std::memcpy(trozo + usado + 2, linea, n + 1u);
+      usado += 2u + n + 1u;
+    }
+    l->usado[k % NTROZOS] = usado;
+    l->ultimo[k % NTROZOS] = ultimo;
+    l->hechos.store(k + 1, std::memory_order_release);
+    l->hechos.notify_one();
+    if (ultimo) return;
   }
 }
 
 // The files read ahead and not closed yet: the end of the program stops their threads before the
 // rest of the program goes away under them.
-static textocrudo* delante = nullptr;
+static lineasdelante* delante = nullptr;
 
-static void detienelectura(textocrudo* t) {
-  if (!t->aparte) return;
-  t->basta.store(true, std::memory_order_release);
-  t->tomados.fetch_add(1, std::memory_order_release);
-  t->tomados.notify_all();
-  t->hilo.join();
-  t->aparte = false;
-  for (textocrudo** p = &delante; *p; p = &(*p)->siguiente)
-    if (*p == t) {
-      *p = t->siguiente;
+static void detienelectura(lineasdelante* l) {
+  l->basta.store(true, std::memory_order_release);
+  l->tomados.fetch_add(1, std::memory_order_release);
+  l->tomados.notify_all();
+  if (l->hilo.joinable()) l->hilo.join();
+  for (lineasdelante** p = &delante; *p; p = &(*p)->siguiente)
+    if (*p == l) {
+      *p = l->siguiente;
       break;
     }
 }
@@ -175,99 +201,102 @@ static void detienetodas() {
   while (delante) detienelectura(delante);
 }
 
-// Up to n bytes of text into destino, with the offsets of their line feeds noted in the handle. Fills
-// n unless the text ends; returns -1 when a read failed.
-static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
-  textocrudo* t = f->crudo;
-  std::size_t hecho = 0;
-  int nsaltos = f->nsaltos;
-  while (hecho < n) {
-    if (!t->actual) {
-      if (t->acabado) break;
-      uint32_t k = t->tomados.load(std::memory_order_relaxed);
-      bloquetexto* b = &t->bloques[k % NBLOQUES];
-      if (t->aparte) {
-        for (uint32_t h; (h = t->hechos.load(std::memory_order_acquire)) == k;)
-          t->hechos.wait(h, std::memory_order_acquire);
-      } else {
-        haztexto(t, b);
-      }
-      t->actual = b;
-      t->leido = 0;
-      t->salto = 0;
-    }
-    bloquetexto* b = t->actual;
-    std::size_t m = std::min(n - hecho, b->n - t->leido);
-    std::memcpy(destino + hecho, b->texto + t->leido, m);
-    // The line feeds of the piece, as offsets in the line buffer.
-    int base = static_cast<int>(destino + hecho - f->inicio) - static_cast<int>(t->leido);
-    std::size_t hasta = t->leido + m;
-    int salto = t->salto;
-    const int ultimo = b->nsaltos;
-    const uint16_t* __restrict const de = b->saltos;
-    uint16_t* __restrict const a = f->saltos;
-    while (salto < ultimo && de[salto] < hasta) a[nsaltos++] = static_cast<uint16_t>(base + de[salto++]);
-    t->salto = salto;
-    t->leido = hasta;
-    hecho += m;
-    if (t->leido == b->n) {
-      if (b->fin) {
-        t->acabado = true;
-        t->error = b->error;
-      }
-      t->actual = nullptr;
-      // The block goes back to be made again.
-      uint32_t tomados = t->tomados.fetch_add(1, std::memory_order_release) + 1;
-      if (t->aparte && tomados % (NBLOQUES / 2) == 0) t->tomados.notify_one();
-    }
-  }
-  f->nsaltos = static_cast<int16_t>(nsaltos);
-  if (t->error) return -1;
-  return static_cast<long>(hecho);
-}
-
-ficherolineas* abrelineas(const char* nombre) {
+// Reads the file with the buffer itself; nullptr when it cannot be opened or its first read fails.
+static ficherolineas* abredirecto(int h) {
   ficherolineas* f = new (std::nothrow) ficherolineas;
   if (!f) return nullptr;
-  textocrudo* t = f->crudo = new (std::nothrow) textocrudo;
-  int h = f->crudo ? sistema->abre(nombre, modofichero::lectura) : -1;
-  if (h < 0) {
-    delete f->crudo;
+  f->crudo = new (std::nothrow) textocrudo;
+  if (!f->crudo) {
     delete f;
     return nullptr;
   }
   f->manejador = static_cast<int16_t>(h);
-  t->manejador = h;
   f->inicio = f->buffer;
   f->primero = f->nsaltos = 0;
-  if (sistema->leeaparte(h)) {
-    static bool registrada = false;
-    if (!registrada) std::atexit(detienetodas);
-    registrada = true;
-    // A thread that cannot be had only means the blocks are made here, when they are needed.
-    try {
-      t->hilo = std::thread(leedelante, t);
-      t->aparte = true;
-      t->siguiente = delante;
-      delante = t;
-    } catch (const std::system_error&) {
-    }
-  }
+  f->delante = nullptr;
+  f->lista = f->finlista = nullptr;
   long n = leetexto(f, f->buffer, TAMLINEAS);
   if (n < 0) {
-    detienelectura(t);
-    sistema->cierra(h);
     delete f->crudo;
     delete f;
     return nullptr;
   }
   f->buffer[n] = '\0';
-  t->final = f->buffer + n;
+  f->crudo->final = f->buffer + n;
   f->posicion = f->inicio;
   return f;
 }
 
+ficherolineas* abrelineas(const char* nombre) {
+  int h = sistema->abre(nombre, modofichero::lectura);
+  if (h < 0) return nullptr;
+  ficherolineas* f = abredirecto(h);
+  if (!f) {
+    sistema->cierra(h);
+    return nullptr;
+  }
+  if (!sistema->leeaparte(h)) return f;
+  // The pass gets a handle of its own that takes the lines the thread makes from the reader.
+  ficherolineas* g = new (std::nothrow) ficherolineas;
+  lineasdelante* l = g ? new (std::nothrow) lineasdelante() : nullptr;  // zeroed: every page touched now
+  if (!l) {
+    delete g;
+    return f;
+  }
+  static bool registrada = false;
+  if (!registrada) std::atexit(detienetodas);
+  registrada = true;
+  l->fichero = f;
+  // A thread that cannot be had only means the file is read here, line by line.
+  try {
+    l->hilo = std::thread(leedelante, l);
+  } catch (const std::system_error&) {
+    delete l;
+    delete g;
+    return f;
+  }
+  l->siguiente = delante;
+  delante = l;
+  g->manejador = f->manejador;
+  g->crudo = nullptr;
+  g->inicio = g->posicion = g->buffer;
+  g->buffer[0] = '\0';
+  g->primero = g->nsaltos = 0;
+  g->largo = 0;
+  g->delante = l;
+  g->lista = g->finlista = nullptr;
+  return g;
+}
+
+// The next block of lines made ahead, the one before given back; nullptr once the last is done.
+static char* siguientetrozo(ficherolineas* g) {
+  lineasdelante* l = g->delante;
+  if (l->entomado) {
+    uint32_t k = l->tomados.load(std::memory_order_relaxed);
+    l->entomado = false;
+    g->lista = g->finlista = nullptr;
+    if (l->ultimo[k % NTROZOS]) l->acabado = true;
+    uint32_t tomados = l->tomados.fetch_add(1, std::memory_order_release) + 1;
+    if (tomados % (NTROZOS / 2) == 0) l->tomados.notify_one();
+  }
+  for (;;) {
+    if (l->acabado) return nullptr;
+    uint32_t k = l->tomados.load(std::memory_order_relaxed);
+    for (uint32_t h; (h = l->hechos.load(std::memory_order_acquire)) == k;) l->hechos.wait(h, std::memory_order_acquire);
+    l->entomado = true;
+    g->lista = l->trozos[k % NTROZOS];
+    g->finlista = g->lista + l->usado[k % NTROZOS];
+    if (g->lista < g->finlista) return leelinea(g);
+    // An empty block is only the last one, the file ending where the block before ended.
+    l->entomado = false;
+    g->lista = g->finlista = nullptr;
+    if (l->ultimo[k % NTROZOS]) l->acabado = true;
+    l->tomados.fetch_add(1, std::memory_order_release);
+  }
+}
+
 char* leelinearelleno(ficherolineas* f) {
+  if (f->delante) return siguientetrozo(f);
   textocrudo* t = f->crudo;
   char* inicio = f->posicion;
   char* p = t->final;
@@ -307,7 +336,13 @@ char* leelinearelleno(ficherolineas* f) {
 }
 
 void cierralineas(ficherolineas* f) {
-  detienelectura(f->crudo);
+  if (lineasdelante* l = f->delante) {
+    detienelectura(l);
+    ficherolineas* interno = l->fichero;
+    delete l;
+    delete f;
+    f = interno;
+  }
   sistema->cierra(f->manejador);
   delete f->crudo;
   delete f;

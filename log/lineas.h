@@ -1,5 +1,6 @@
 // lineas.h: a text file delivered one line at a time through one fixed buffer of 4096 bytes.
-// Lines are handed out in place, without their line end, valid until the next leelinea on the handle.
+// Lines are handed out in place, without their line end, valid until the next leelinea on the handle;
+// a file read ahead by a thread of its own hands out the very same lines, copied out of that buffer.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,8 @@
 
 constexpr int TAMLINEAS = 4096;
 
-struct textocrudo;  // the text-mode layer under the buffer: drops CR and NUL, stops at Ctrl-Z
+struct textocrudo;     // the text-mode layer under the buffer: drops CR and NUL, stops at Ctrl-Z
+struct lineasdelante;  // the lines of a file read ahead on a thread of its own
 
 struct ficherolineas {
   int16_t manejador;          // the file, opened read-only
@@ -20,13 +22,26 @@ struct ficherolineas {
   // saltos[nsaltos - 1] are the offsets in buffer of those not handed out yet, in order.
   uint16_t saltos[TAMLINEAS];
   int16_t primero, nsaltos;
+  // A file read ahead: its lines come already made, each as two bytes of length, the text and a NUL,
+  // from lista up to finlista, in a block of the reading thread.
+  lineasdelante* delante;
+  char* lista;
+  char* finlista;
 };
 
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
 char* leelinearelleno(ficherolineas* f);        // leelinea when no line feed is left in the buffer
-// The next line (and largo), or nullptr at the end or on an error. A line whose line feed is in the
-// buffer is handed out here; the text layer has dropped every CR, so the line feed ends the line.
+// The next line (and largo), or nullptr at the end or on an error. A line made ahead, or whose line
+// feed is in the buffer, is handed out here; the text layer has dropped every CR, so the line feed
+// ends the line.
 inline char* leelinea(ficherolineas* f) {
+  if (f->lista < f->finlista) {
+    char* linea = f->lista + 2;
+    uint16_t n = static_cast<uint16_t>(static_cast<unsigned char>(f->lista[0]) | static_cast<unsigned char>(f->lista[1]) << 8);
+    f->largo = static_cast<int16_t>(n);
+    f->lista = linea + n + 1;
+    return linea;
+  }
   if (f->primero == f->nsaltos) return leelinearelleno(f);
   char* inicio = f->posicion;
   char* p = f->inicio + f->saltos[f->primero++];
