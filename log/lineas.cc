@@ -20,6 +20,7 @@ namespace {
 constexpr std::size_t TAMCRUDO = 64 * 1024;
 constexpr uint32_t NTROZOS = 8;
 constexpr std::size_t TAMTROZO = 64 * 1024;
+constexpr int LINEASTROZO = 8192;
 }
 
 // The operating system is read in large blocks; the line buffer above is filled from them exactly as
@@ -35,13 +36,17 @@ struct textocrudo {
 };
 
 // Where the system lets a file be read from another thread, a thread of its own reads it through
-// the buffer above, line after line, and lays the lines one after another into blocks of a ring: two
-// bytes of length, the text, a NUL. The pass takes them from the blocks while the thread works on.
+// the buffer above and lays its lines into blocks of a ring: the texts one after another, each with
+// its NUL, and their lengths apart. The pass takes them from the blocks while the thread works on.
+struct trozolineas {
+  char texto[TAMTROZO];
+  uint16_t largos[LINEASTROZO];
+  int nlineas;
+  bool ultimo;  // the file ends with this block
+};
 struct lineasdelante {
   ficherolineas* fichero;  // the reader the thread works through, as any reader works
-  char trozos[NTROZOS][TAMTROZO];
-  std::size_t usado[NTROZOS];
-  bool ultimo[NTROZOS];  // the file ends with this block
+  trozolineas trozos[NTROZOS];
   std::atomic<uint32_t> hechos{0};   // blocks made, in order; block k sits in trozos[k % NTROZOS]
   std::atomic<uint32_t> tomados{0};  // blocks done with and given back
   std::atomic<bool> basta{false};    // the file is being closed: no more blocks
@@ -144,6 +149,7 @@ static long leetexto(ficherolineas* f, char* destino, std::size_t n) {
 // When the ring is full it waits for half of it to be free, and the pass only wakes it then: a
 // wake-up costs a call into the system.
 static void leedelante(lineasdelante* l) {
+  ficherolineas* f = l->fichero;
   char* pendiente = nullptr;  // a line that did not fit the block before
   for (uint32_t k = 0;; ++k) {
     for (uint32_t hueco = 1;;) {
@@ -153,28 +159,45 @@ static void leedelante(lineasdelante* l) {
       hueco = NTROZOS / 2;
       l->tomados.wait(tomados, std::memory_order_acquire);
     }
-    char* trozo = l->trozos[k % NTROZOS];
+    trozolineas* t = &l->trozos[k % NTROZOS];
     std::size_t usado = 0;
+    int nlineas = 0;
     bool ultimo = false;
     for (;;) {
-      char* linea = pendiente ? pendiente : leelinea(l->fichero);
+      if (!pendiente && f->primero < f->nsaltos) {
+        // Every line whose line feed is buffered, in one copy: what leelinea would hand out one by one.
+        if (usado + TAMLINEAS + 1 > TAMTROZO || nlineas + TAMLINEAS > LINEASTROZO) break;
+        char* desde = f->posicion;
+        char* p = desde;
+        while (f->primero < f->nsaltos) {
+          char* q = f->inicio + f->saltos[f->primero++];
+          *q = '\0';
+          t->largos[nlineas++] = static_cast<uint16_t>(q - p);
+          p = q + 1;
+        }
+        std::memcpy(t->texto + usado, desde, static_cast<std::size_t>(p - desde));
+        usado += static_cast<std::size_t>(p - desde);
+        f->posicion = p;
+        continue;
+      }
+      // A line that takes a refill of the buffer, or a cut, or the end.
+      char* linea = pendiente ? pendiente : leelinea(f);
       pendiente = nullptr;
       if (!linea) {
         ultimo = true;
         break;
       }
-      auto n = static_cast<uint16_t>(l->fichero->largo);
-      if (usado + 2u + n + 1u > TAMTROZO) {  // the next block begins with it
+      auto n = static_cast<uint16_t>(f->largo);
+      if (usado + n + 1u > TAMTROZO || nlineas + 1 > LINEASTROZO) {  // the next block begins with it
         pendiente = linea;
         break;
       }
-      trozo[usado] = static_cast<char>(n & 0xFF);
-      trozo[usado + 1] = static_cast<char>(n >> 8);
-      std::memcpy(trozo + usado + 2, linea, n + 1u);
-      usado += 2u + n + 1u;
+      std::memcpy(t->texto + usado, linea, n + 1u);
+      t->largos[nlineas++] = n;
+      usado += n + 1u;
     }
-    l->usado[k % NTROZOS] = usado;
-    l->ultimo[k % NTROZOS] = ultimo;
+    t->nlineas = nlineas;
+    t->ultimo = ultimo;
     l->hechos.store(k + 1, std::memory_order_release);
     l->hechos.notify_one();
     if (ultimo) return;
@@ -214,7 +237,8 @@ static ficherolineas* abredirecto(int h) {
   f->inicio = f->buffer;
   f->primero = f->nsaltos = 0;
   f->delante = nullptr;
-  f->lista = f->finlista = nullptr;
+  f->lista = nullptr;
+  f->largos = f->finlargos = nullptr;
   long n = leetexto(f, f->buffer, TAMLINEAS);
   if (n < 0) {
     delete f->crudo;
@@ -264,7 +288,8 @@ ficherolineas* abrelineas(const char* nombre) {
   g->primero = g->nsaltos = 0;
   g->largo = 0;
   g->delante = l;
-  g->lista = g->finlista = nullptr;
+  g->lista = nullptr;
+  g->largos = g->finlargos = nullptr;
   return g;
 }
 
@@ -274,8 +299,8 @@ static char* siguientetrozo(ficherolineas* g) {
   if (l->entomado) {
     uint32_t k = l->tomados.load(std::memory_order_relaxed);
     l->entomado = false;
-    g->lista = g->finlista = nullptr;
-    if (l->ultimo[k % NTROZOS]) l->acabado = true;
+    g->largos = g->finlargos = nullptr;
+    if (l->trozos[k % NTROZOS].ultimo) l->acabado = true;
     uint32_t tomados = l->tomados.fetch_add(1, std::memory_order_release) + 1;
     if (tomados % (NTROZOS / 2) == 0) l->tomados.notify_one();
   }
@@ -283,14 +308,16 @@ static char* siguientetrozo(ficherolineas* g) {
     if (l->acabado) return nullptr;
     uint32_t k = l->tomados.load(std::memory_order_relaxed);
     for (uint32_t h; (h = l->hechos.load(std::memory_order_acquire)) == k;) l->hechos.wait(h, std::memory_order_acquire);
+    trozolineas* t = &l->trozos[k % NTROZOS];
     l->entomado = true;
-    g->lista = l->trozos[k % NTROZOS];
-    g->finlista = g->lista + l->usado[k % NTROZOS];
-    if (g->lista < g->finlista) return leelinea(g);
+    g->lista = t->texto;
+    g->largos = t->largos;
+    g->finlargos = t->largos + t->nlineas;
+    if (t->nlineas > 0) return leelinea(g);
     // An empty block is only the last one, the file ending where the block before ended.
     l->entomado = false;
-    g->lista = g->finlista = nullptr;
-    if (l->ultimo[k % NTROZOS]) l->acabado = true;
+    g->largos = g->finlargos = nullptr;
+    if (t->ultimo) l->acabado = true;
     l->tomados.fetch_add(1, std::memory_order_release);
   }
 }

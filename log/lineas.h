@@ -22,11 +22,12 @@ struct ficherolineas {
   // saltos[nsaltos - 1] are the offsets in buffer of those not handed out yet, in order.
   uint16_t saltos[TAMLINEAS];
   int16_t primero, nsaltos;
-  // A file read ahead: its lines come already made, each as two bytes of length, the text and a NUL,
-  // from lista up to finlista, in a block of the reading thread.
+  // A file read ahead: its lines come already made in a block of the reading thread, their texts
+  // one after another from lista, each with its NUL, and their lengths from largos to finlargos.
   lineasdelante* delante;
   char* lista;
-  char* finlista;
+  const uint16_t* largos;
+  const uint16_t* finlargos;
 };
 
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
@@ -35,9 +36,9 @@ char* leelinearelleno(ficherolineas* f);        // leelinea when no line feed is
 // feed is in the buffer, is handed out here; the text layer has dropped every CR, so the line feed
 // ends the line.
 inline char* leelinea(ficherolineas* f) {
-  if (f->lista < f->finlista) {
-    char* linea = f->lista + 2;
-    uint16_t n = static_cast<uint16_t>(static_cast<unsigned char>(f->lista[0]) | static_cast<unsigned char>(f->lista[1]) << 8);
+  if (f->largos < f->finlargos) {
+    char* linea = f->lista;
+    uint16_t n = *f->largos++;
     f->largo = static_cast<int16_t>(n);
     f->lista = linea + n + 1;
     return linea;
