@@ -312,3 +312,5 @@ void cierralineas(ficherolineas* f) {
   delete f->crudo;
   delete f;
 }
+
+bool errorlineas(const ficherolineas* f) { return f->crudo->error; }
