@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "platform/flujo.h"
 #include "platform/platform.h"
 
 char fechaini[9];
@@ -23,18 +24,12 @@ void reiniciacmdline() {
 // user's and may be of any length.
 static void avisoparametro(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 static void avisoparametro(const char* formato, ...) {
+  textoformado t;
   va_list args;
   va_start(args, formato);
-  va_list copia;
-  va_copy(copia, args);
-  int n = std::vsnprintf(nullptr, 0, formato, args);
+  formatea(t, formato, args);
   va_end(args);
-  if (n >= 0) {
-    std::vector<char> texto(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(texto.data(), texto.size(), formato, copia);
-    pantalla->escribe(texto.data(), clasetexto::error);
-  }
-  va_end(copia);
+  if (t.texto) pantalla->escribe(t.texto, clasetexto::error);
 }
 
 static void conayuda() {
