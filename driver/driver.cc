@@ -32,16 +32,28 @@ void restaurapantalla() {
   restauracursor();
 }
 
+static void escribeformato(clasetexto clase, const char* formato, va_list args) __attribute__((format(printf, 2, 0)));
+static void escribeformato(clasetexto clase, const char* formato, va_list args) {
+  textoformado t;
+  formatea(t, formato, args);
+  if (t.texto) pantalla->escribe(t.texto, clase);
+}
+
+void escribeconsola(clasetexto clase, const char* formato, ...) {
+  va_list args;
+  va_start(args, formato);
+  escribeformato(clase, formato, args);
+  va_end(args);
+}
+
 void muestraerror(const char* formato, ...) {
   pantalla->colortexto(AVISO);
   pantalla->colorfondo(AVISOF);
   pantalla->borrafinlinea();
-  textoformado t;
   va_list args;
   va_start(args, formato);
-  formatea(t, formato, args);
+  escribeformato(clasetexto::error, formato, args);
   va_end(args);
-  if (t.texto) pantalla->escribe(t.texto, clasetexto::error);
   pantalla->colortexto(TEXTO);
   pantalla->colorfondo(FONDO);
 }
