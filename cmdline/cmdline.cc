@@ -1,11 +1,11 @@
 #include "cmdline/cmdline.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "config/config.h"
+#include "driver/driver.h"
 #include "platform/platform.h"
 
 char fechaini[9];
@@ -16,25 +16,6 @@ char filtrogrupo;
 void reiniciacmdline() {
   fechaini[0] = fechafin[0] = filtrobbs[0] = '\0';
   filtrogrupo = 0;
-}
-
-// The messages of the command line go to the console in the colours in force, not through the error
-// line; as errors they still reach stderr when the output is not a terminal. The arguments are the
-// user's and may be of any length.
-static void avisoparametro(const char* formato, ...) __attribute__((format(printf, 1, 2)));
-static void avisoparametro(const char* formato, ...) {
-  va_list args;
-  va_start(args, formato);
-  va_list copia;
-  va_copy(copia, args);
-  int n = std::vsnprintf(nullptr, 0, formato, args);
-  va_end(args);
-  if (n >= 0) {
-    std::vector<char> texto(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(texto.data(), texto.size(), formato, copia);
-    pantalla->escribe(texto.data(), clasetexto::error);
-  }
-  va_end(copia);
 }
 
 static void conayuda() {
@@ -87,14 +68,14 @@ static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 static void leefechaopcion(const char* opcion, const char* valor, char (&destino)[9], const char* faltaformato,
                            const char* erroneaformato) {
   if (!valor || !esdigito(valor[0])) {
-    avisoparametro(faltaformato, opcion);
+    escribeconsola(clasetexto::error, faltaformato, opcion);
     conayuda();
   }
   // Worked on in a copy of the whole value: the date may be written longer than dd/mm/yy.
   std::vector<char> copia(valor, valor + std::strlen(valor) + 1);
   if (copia.size() < sizeof destino) copia.resize(sizeof destino, '\0');
   if (!normalizafecha(copia.data())) {
-    avisoparametro(erroneaformato, opcion, valor);
+    escribeconsola(clasetexto::error, erroneaformato, opcion, valor);
     sistema->termina(1);
   }
   copiatexto(destino, copia.data());
@@ -107,13 +88,15 @@ static void copiamayusculas(char (&destino)[N], const char* valor) {
   for (char* p = destino; *p; ++p) *p = static_cast<char>(mayuscula(static_cast<unsigned char>(*p)));
 }
 
+// The messages of the command line go to the console in the colours in force, not through the error
+// line; as errors they still reach stderr when the output is not a terminal.
 void leeparametros(int argc, char** argv) {
   if (argc > 1 && argv[1][0] == '?') conayuda();
   static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG"};
   for (int i = 1; i < argc; i += 2) {  // every option takes a value: the next argument
     const char* opcion = argv[i];
     if (opcion[0] != '-') {
-      avisoparametro("\r\nERROR en parametro: %s\r\n", opcion);
+      escribeconsola(clasetexto::error, "\r\nERROR en parametro: %s\r\n", opcion);
       conayuda();
     }
     char clave[4];
@@ -138,7 +121,7 @@ void leeparametros(int argc, char** argv) {
       case 4:
         // The log name must fit its setting whole: a cut name would open another file.
         if (!valor || (cual == 4 && std::strlen(valor) >= sizeof LOG)) {
-          avisoparametro("Error en parametro: %s\r\n", opcion);
+          escribeconsola(clasetexto::error, "Error en parametro: %s\r\n", opcion);
           conayuda();
         }
         if (cual == 2) copiamayusculas(filtrobbs, valor);
@@ -146,7 +129,7 @@ void leeparametros(int argc, char** argv) {
         if (cual == 4) copiamayusculas(LOG, valor);
         break;
       default:
-        avisoparametro("Error en parametro:  %s\r\n", opcion);
+        escribeconsola(clasetexto::error, "Error en parametro:  %s\r\n", opcion);
         conayuda();
     }
   }

@@ -1,8 +1,6 @@
 #include "driver/driver.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "cmdline/cmdline.h"
 #include "config/config.h"
@@ -34,25 +32,28 @@ void restaurapantalla() {
   restauracursor();
 }
 
+static void escribeformato(clasetexto clase, const char* formato, va_list args) __attribute__((format(printf, 2, 0)));
+static void escribeformato(clasetexto clase, const char* formato, va_list args) {
+  textoformado t;
+  formatea(t, formato, args);
+  if (t.texto) pantalla->escribe(t.texto, clase);
+}
+
+void escribeconsola(clasetexto clase, const char* formato, ...) {
+  va_list args;
+  va_start(args, formato);
+  escribeformato(clase, formato, args);
+  va_end(args);
+}
+
 void muestraerror(const char* formato, ...) {
   pantalla->colortexto(AVISO);
   pantalla->colorfondo(AVISOF);
   pantalla->borrafinlinea();
-  char corto[512];
   va_list args;
   va_start(args, formato);
-  va_list copia;
-  va_copy(copia, args);
-  int n = std::vsnprintf(corto, sizeof corto, formato, args);
+  escribeformato(clasetexto::error, formato, args);
   va_end(args);
-  if (n >= 0 && static_cast<std::size_t>(n) >= sizeof corto) {
-    std::vector<char> largo(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(largo.data(), largo.size(), formato, copia);
-    pantalla->escribe(largo.data(), clasetexto::error);
-  } else if (n >= 0) {
-    pantalla->escribe(corto, clasetexto::error);
-  }
-  va_end(copia);
   pantalla->colortexto(TEXTO);
   pantalla->colorfondo(FONDO);
 }

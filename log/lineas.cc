@@ -43,6 +43,7 @@ struct trozolineas {
   uint16_t largos[LINEASTROZO];
   int nlineas;
   bool ultimo;  // the file ends with this block
+  bool error;   // ... because a read failed
 };
 struct lineasdelante {
   ficherolineas* fichero;  // the reader the thread works through, as any reader works
@@ -52,6 +53,7 @@ struct lineasdelante {
   std::atomic<bool> basta{false};    // the file is being closed: no more blocks
   std::thread hilo;
   bool acabado = false;   // the pass has taken the last block
+  bool error = false;     // ... which ended on a failed read
   bool entomado = false;  // the pass holds a block, whose lines may still be in use
   lineasdelante* siguiente = nullptr;
 };
@@ -198,6 +200,7 @@ static void leedelante(lineasdelante* l) {
     }
     t->nlineas = nlineas;
     t->ultimo = ultimo;
+    t->error = ultimo && f->crudo->error;
     l->hechos.store(k + 1, std::memory_order_release);
     l->hechos.notify_one();
     if (ultimo) return;
@@ -300,7 +303,10 @@ static char* siguientetrozo(ficherolineas* g) {
     uint32_t k = l->tomados.load(std::memory_order_relaxed);
     l->entomado = false;
     g->largos = g->finlargos = nullptr;
-    if (l->trozos[k % NTROZOS].ultimo) l->acabado = true;
+    if (l->trozos[k % NTROZOS].ultimo) {
+      l->acabado = true;
+      l->error = l->trozos[k % NTROZOS].error;
+    }
     uint32_t tomados = l->tomados.fetch_add(1, std::memory_order_release) + 1;
     if (tomados % (NTROZOS / 2) == 0) l->tomados.notify_one();
   }
@@ -317,7 +323,10 @@ static char* siguientetrozo(ficherolineas* g) {
     // An empty block is only the last one, the file ending where the block before ended.
     l->entomado = false;
     g->largos = g->finlargos = nullptr;
-    if (t->ultimo) l->acabado = true;
+    if (t->ultimo) {
+      l->acabado = true;
+      l->error = t->error;
+    }
     l->tomados.fetch_add(1, std::memory_order_release);
   }
 }
@@ -374,3 +383,7 @@ void cierralineas(ficherolineas* f) {
   delete f->crudo;
   delete f;
 }
+
+// A file read ahead tells of a failed read once the pass has taken the lines before it, as the
+// reader does when read directly: the thread may have met it further on.
+bool errorlineas(const ficherolineas* f) { return f->delante ? f->delante->error : f->crudo->error; }

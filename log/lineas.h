@@ -52,6 +52,7 @@ inline char* leelinea(ficherolineas* f) {
   return inicio;
 }
 void cierralineas(ficherolineas* f);  // closes the file and frees the handle
+bool errorlineas(const ficherolineas* f);  // whether a read failed: the lines stopped before the end
 
 // The plain copy under the text mode: s to d up to the first byte below 0x1B (where CR, NUL, Ctrl-Z
 // and the line feed fall), at most n bytes; returns how many. It may also copy some of the bytes

@@ -154,6 +154,7 @@ TEST(leelinea, FileReadAheadGivesTheSameLines) {
     std::vector<std::string> lineas;
     while (char* l = leelinea(f)) lineas.emplace_back(l);
     EXPECT_EQ(nullptr, leelinea(f));
+    EXPECT_FALSE(errorlineas(f));
     cierralineas(f);
     ASSERT_EQ(lineasesperadas(contenido), lineas);
     f = abrelineas(ruta.c_str());  // closed with most of it still ahead

@@ -358,6 +358,11 @@ void procesalog() {
     }
     fin = !linea;
   }
+  // A log that could not be read to its end is no complete run: its report would leave calls out.
+  if (errorlineas(f)) {
+    muestraerror("ERROR: Imposible leer fichero %s\r\n", LOG);
+    sistema->termina(1);
+  }
   cierralineas(f);
   ficherolog = nullptr;
   if (fdatos) {

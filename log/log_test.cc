@@ -9,6 +9,7 @@
 #include "config/directorio.h"
 #include "log/identifica.h"
 #include "platform/testing.h"
+#include "report/informe.h"
 #include "screen/multitasker.h"
 
 TEST(leefecha, TakesDayMonthAndYearFromTheirColumns) {
@@ -138,6 +139,21 @@ TEST(procesalog, FatalErrorsOfTheLog) {
     EXPECT_EQ(1, e.codigosalida([] { procesalog(); }));
     EXPECT_EQ(c.mensaje, e.vista.error);
   }
+}
+
+TEST(procesalog, ReadErrorEndsTheRunInsteadOfPassingForTheEnd) {
+  entornoprueba e;
+  nodominimo(e);
+  std::string log = FECHA "+ 10:00:00  Calling Club, 1:100/1\n"
+                          "= 10:00:05  CONNECT 2400\n"
+                          "$ 10:02:05  Fin, 2:00 0\n";
+  std::size_t bueno = log.size();
+  log += std::string(70000, '~') + "\n+ 11:00:00  Calling Club, 1:100/1\n";
+  e.fs.ficheros["FD.LOG"] = log;
+  e.fs.fallalectura["FD.LOG"] = bueno + 20000;  // past the first buffer: a refill fails
+  EXPECT_EQ(1, e.codigosalida([] { procesalog(); }));
+  EXPECT_EQ("ERROR: Imposible leer fichero FD.LOG\r\n", e.vista.error);
+  EXPECT_EQ(1, lineasinforme);  // the call read before the failure was reported
 }
 
 TEST(procesalog, NodeAddressIsCutToItsNineteenCharacters) {

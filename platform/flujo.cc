@@ -90,28 +90,32 @@ void escribetexto(flujo* f, const char* texto, std::size_t n) {
 
 void escribeflujo(flujo* f, const char* texto) { escribetexto(f, texto, std::strlen(texto)); }
 
-void imprimeflujo(flujo* f, const char* formato, ...) {
-  char corto[512];
-  va_list args;
-  va_start(args, formato);
+void formatea(textoformado& t, const char* formato, va_list args) {
   va_list copia;
   va_copy(copia, args);
-  int n = std::vsnprintf(corto, sizeof corto, formato, args);
-  va_end(args);
+  int n = std::vsnprintf(t.corto, sizeof t.corto, formato, args);
   if (n < 0) {
-    va_end(copia);
-    f->error = true;
-    return;
+    t.texto = nullptr;
+  } else if (static_cast<std::size_t>(n) < sizeof t.corto) {
+    t.texto = t.corto;
+  } else {
+    t.largo.resize(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(t.largo.data(), t.largo.size(), formato, copia);
+    t.texto = t.largo.data();
   }
-  if (static_cast<std::size_t>(n) < sizeof corto) {
-    va_end(copia);
-    escribeflujo(f, corto);
-    return;
-  }
-  std::vector<char> largo(static_cast<std::size_t>(n) + 1);
-  std::vsnprintf(largo.data(), largo.size(), formato, copia);
   va_end(copia);
-  escribeflujo(f, largo.data());
+}
+
+void imprimeflujo(flujo* f, const char* formato, ...) {
+  textoformado t;
+  va_list args;
+  va_start(args, formato);
+  formatea(t, formato, args);
+  va_end(args);
+  if (t.texto)
+    escribeflujo(f, t.texto);
+  else
+    f->error = true;
 }
 
 char* leeflujo(char* destino, int n, flujo* f) {

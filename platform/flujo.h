@@ -3,9 +3,19 @@
 // an error on any write or on closing sticks to the stream and is reported by cierraflujo.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
+#include <vector>
 
 struct flujo;
+
+// A printf result of any length: a short text stays in `corto`, a longer one goes to the heap.
+struct textoformado {
+  char corto[512];
+  std::vector<char> largo;
+  const char* texto = nullptr;  // the result, or nullptr when the format failed
+};
+void formatea(textoformado& t, const char* formato, va_list args) __attribute__((format(printf, 2, 0)));
 
 // "w" text, created or emptied; "a" text, appended or created; "wb" binary, created or emptied;
 // "rb" binary read. Returns nullptr when the file cannot be opened.

@@ -41,6 +41,11 @@ long dosfalso::lee(int manejador, void* destino, std::size_t n) {
   auto it = manejos.find(manejador);
   if (it == manejos.end() || it->second.escribe) return -1;
   const std::string& datos = ficheros[it->second.nombre];
+  auto falla = fallalectura.find(it->second.nombre);
+  if (falla != fallalectura.end()) {
+    if (it->second.posicion >= falla->second) return -1;
+    n = std::min(n, falla->second - it->second.posicion);
+  }
   std::size_t quedan = datos.size() - std::min(datos.size(), it->second.posicion);
   if (maximolectura > 0) n = std::min(n, static_cast<std::size_t>(maximolectura));
   n = std::min(n, quedan);

@@ -26,6 +26,7 @@ struct dosfalso : dos {
   fechahora hora{1994, 3, 3, 9, 41, 37};
   std::vector<void (*)()> manejadores;
   int maximolectura = 0;  // when > 0, no read returns more than this many bytes
+  std::map<std::string, std::size_t> fallalectura;  // name -> reads fail once they reach this offset
 
   int abre(const char* nombre, modofichero modo) override;
   long lee(int manejador, void* destino, std::size_t n) override;
