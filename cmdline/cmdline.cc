@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "config/config.h"
-#include "driver/driver.h"
 #include "platform/platform.h"
+#include "screen/salida.h"
 
 char fechaini[9];
 char fechafin[9];

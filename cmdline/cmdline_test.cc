@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,10 +128,10 @@ TEST(muestraayuda, WritesInTheColoursInForce) {
 
 TEST(leeparametros, RealProgramSendsErrorsToStderrAndTheHelpToStdout) {
   if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
-  std::string carpeta = carpetatemporal();
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
   resultado r = ejecutanivaro(carpeta, {"-x"});
   EXPECT_EQ(1, r.codigo);
   EXPECT_EQ("Error en parametro:  -x\n", r.error);
   EXPECT_EQ(0u, r.salida.find("\nParametros:\n  ?  "));
-  std::filesystem::remove_all(carpeta);
 }

@@ -7,16 +7,15 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
-#include "driver/driver.h"
 #include "log/lineas.h"
 #include "platform/platform.h"
 #include "screen/multitasker.h"
+#include "screen/salida.h"
 
 char DIRECCI[30];
 char SYSOP[80];
 char SISTEMA[36];
 int16_t MONOCROMO;
-int16_t FONDO, TEXTO, REALZADO, REALZADOF, BORDE, BORDEF, AVISO, AVISOF;
 int16_t directvideo;
 char COSTES[72];
 char COSTE_BBS[72];
@@ -40,7 +39,8 @@ void reiniciaconfig() {
   ficherocfg = nullptr;
   DIRECCI[0] = SYSOP[0] = SISTEMA[0] = '\0';
   COSTES[0] = COSTE_BBS[0] = COSTE_MES[0] = COSTE_GRP[0] = LOG[0] = AREA[0] = NETMAIL[0] = '\0';
-  MONOCROMO = FONDO = TEXTO = REALZADO = REALZADOF = BORDE = BORDEF = AVISO = AVISOF = 0;
+  MONOCROMO = 0;
+  reiniciasalida();
   directvideo = 0;
   PRECIOPASO = 0.0f;
   IMPUESTO = INITCONEXION = 0;

@@ -20,8 +20,7 @@ inline unsigned char mayuscula(unsigned char c) { return (c >= 'a' && c <= 'z') 
 extern char DIRECCI[30];    // the node's own address, zone:net/node[.point]
 extern char SYSOP[80];
 extern char SISTEMA[36];
-extern int16_t MONOCROMO;   // locks the eight colours
-extern int16_t FONDO, TEXTO, REALZADO, REALZADOF, BORDE, BORDEF, AVISO, AVISOF;
+extern int16_t MONOCROMO;   // locks the eight colours of the screen
 extern int16_t directvideo; // BIOS 0, DIRECTO 1; both write the same way here
 extern char COSTES[72];     // the call report file; empty: none
 extern char COSTE_BBS[72];

@@ -11,6 +11,7 @@
 #include "cost/cost.h"
 #include "platform/testing.h"
 #include "screen/multitasker.h"
+#include "screen/salida.h"
 
 static std::string repite(const std::string& linea, int n) {
   std::string s;
@@ -239,7 +240,8 @@ TEST(leeconfig, MonthReportStartsTheMonthTotalsAtZero) {
 
 TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
   if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
-  std::string d = carpetatemporal();
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
   ASSERT_FALSE(d.empty());
   {
     SCOPED_TRACE("missing file");

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "config/config.h"
-#include "driver/driver.h"
 #include "log/lineas.h"
 #include "platform/platform.h"
+#include "screen/salida.h"
 
 std::array<bbsrec*, 500> directorio;
 int16_t nbbs;

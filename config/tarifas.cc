@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "config/config.h"
-#include "driver/driver.h"
 #include "platform/platform.h"
+#include "screen/salida.h"
 
 std::array<tarifarec, 100> bandas;
 int16_t nbandas;

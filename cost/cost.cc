@@ -8,12 +8,12 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
-#include "driver/driver.h"
 #include "log/identifica.h"
 #include "log/log.h"
 #include "platform/platform.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
+#include "screen/salida.h"
 
 std::array<mesrec, 12> meses;
 float costetotal;

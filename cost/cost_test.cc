@@ -8,6 +8,7 @@
 #include "log/identifica.h"
 #include "log/log.h"
 #include "platform/testing.h"
+#include "screen/salida.h"
 
 TEST(horaenbanda, BothEndsIncludedToTheMinute) {
   struct {

@@ -95,6 +95,11 @@ const std::vector<caso>& casos() {
        "ERROR en NIVARO.CFG: Tipo de llamada no definido.\n-Local\n", anteriores},
       {"unknown keyword", "COSTES COSTES.TXT\nLOG FD.LOG\nCOSTE 3\n", unallamada, {}, 1,
        "ERROR en NIVARO.CFG: Comando desconocido\nCOSTE 3\n", anteriores},
+      // Longer than the piece an error line goes to stderr in.
+      {"an unknown keyword line of a thousand characters",
+       "ZZZ\t" + std::string(972, 'a') + "\t" + std::string(40, 'b') + "\n", unallamada, {}, 1,
+       "ERROR en NIVARO.CFG: Comando desconocido\nZZZ\t" + std::string(972, 'a') + "\t" + std::string(40, 'b') + "\n",
+       anteriores},
       {"value too long", nodo + "+NETMAIL " + std::string(72, 'n') + "\n", unallamada, {}, 1,
        "ERROR en NIVARO.CFG: Valor demasiado largo.\nNETMAIL " + std::string(72, 'n') + "\n", anteriores},
       {"tariff count too large", nodo + "+NTAR 11\n", unallamada, {}, 1,
@@ -224,7 +229,8 @@ TEST(nivaro, BadInputEndsWithItsMessageAndLosesNothing) {
   if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
   for (const auto& c : casos()) {
     SCOPED_TRACE(c.caso);
-    std::string carpeta = carpetatemporal();
+    carpetaprueba temporal;
+    const std::string& carpeta = temporal.ruta;
     ASSERT_FALSE(carpeta.empty());
     preparacarpeta(carpeta, c);
     std::set<std::string> antes = contenido(carpeta);
@@ -249,7 +255,6 @@ TEST(nivaro, BadInputEndsWithItsMessageAndLosesNothing) {
     for (const auto& q : c.quedan) {
       EXPECT_EQ(q.veces, cuenta(leefichero(carpeta + "/" + q.nombre), q.texto)) << q.nombre << " holding " << q.texto;
     }
-    std::filesystem::remove_all(carpeta);
   }
 }
 
@@ -258,7 +263,8 @@ TEST(nivaro, BadInputEndsWithItsMessageAndLosesNothing) {
 TEST(nivaro, ReadOnlyNetmailFolderEndsTheRunAndLosesNothing) {
   if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
-  std::string carpeta = carpetatemporal();
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
   caso c{"read-only NETMAIL", nodo, unallamada, {}, 1, "ERROR: Imposible crear mensaje: MAIL\\8.msg\n", anteriores};
   preparacarpeta(carpeta, c);
   std::filesystem::permissions(carpeta + "/MAIL", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -269,5 +275,4 @@ TEST(nivaro, ReadOnlyNetmailFolderEndsTheRunAndLosesNothing) {
   EXPECT_EQ(antes, contenido(carpeta));
   EXPECT_EQ(anteriores.at("COSTES.TXT"), leefichero(carpeta + "/COSTES.TXT"));
   std::filesystem::permissions(carpeta + "/MAIL", std::filesystem::perms::owner_all);
-  std::filesystem::remove_all(carpeta);
 }

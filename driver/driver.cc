@@ -1,7 +1,5 @@
 #include "driver/driver.h"
 
-#include <cstdarg>
-
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "log/log.h"
@@ -11,6 +9,7 @@
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "screen/multitasker.h"
+#include "screen/salida.h"
 #include "screen/screen.h"
 
 static uint8_t cursorinicio, cursorfin;
@@ -32,36 +31,14 @@ void restaurapantalla() {
   restauracursor();
 }
 
-static void escribeformato(clasetexto clase, const char* formato, va_list args) __attribute__((format(printf, 2, 0)));
-static void escribeformato(clasetexto clase, const char* formato, va_list args) {
-  textoformado t;
-  formatea(t, formato, args);
-  if (t.texto) pantalla->escribe(t.texto, clase);
-}
-
-void escribeconsola(clasetexto clase, const char* formato, ...) {
-  va_list args;
-  va_start(args, formato);
-  escribeformato(clase, formato, args);
-  va_end(args);
-}
-
-void muestraerror(const char* formato, ...) {
-  pantalla->colortexto(AVISO);
-  pantalla->colorfondo(AVISOF);
-  pantalla->borrafinlinea();
-  va_list args;
-  va_start(args, formato);
-  escribeformato(clasetexto::error, formato, args);
-  va_end(args);
-  pantalla->colortexto(TEXTO);
-  pantalla->colorfondo(FONDO);
+void finejecucion() {
+  restaurapantalla();
+  cierraflujos();
 }
 
 void preparapantalla() {
   pantalla->irxy(1, 1);
-  pantalla->colortexto(TEXTO);
-  pantalla->colorfondo(FONDO);
+  colores(TEXTO, FONDO);
   atributo = pantalla->atributoactual();
   rellena(0xB0, 2000);  // light shade over all 80 x 25 cells
   muestratitulo();
@@ -80,9 +57,7 @@ int nivaro(int argc, char** argv) {
   AVISO = 15;
   AVISOF = 0;
 
-  // Streams still open at a fatal error are flushed by the end of the program, after the screen.
-  sistema->alsalir(cierraflujos);
-  sistema->alsalir(restaurapantalla);
+  sistema->alsalir(finejecucion);
   guardacursor();
   pantalla->borraventana();
   muestratitulo();

@@ -1,6 +1,4 @@
-// The entry point: the Linux seam set up, then the run.
-#include <cstdlib>
-
+// The entry point: the Linux seam set up, then the run, which ends through the seam whatever its end.
 #include "driver/driver.h"
 #include "platform/linux.h"
 
@@ -8,17 +6,14 @@ namespace {
 consolavirtual consolareal;
 doslinux dosreal;
 multitarealinux multitareareal;
-presentador* vista = nullptr;
-void finvista() { vista->final(); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  vista = eligepresentador(&consolareal);
+  presentador* vista = eligepresentador(&consolareal);
   consolareal.vista = vista;
   dosreal.vista = vista;
   pantalla = &consolareal;
   sistema = &dosreal;
   tareas = &multitareareal;
-  std::atexit(finvista);  // registered first, so it runs last: the final frame shows everything
-  return nivaro(argc, argv);
+  sistema->termina(nivaro(argc, argv));
 }

@@ -2,7 +2,6 @@
 // COSTES file that comes out, compared byte for byte.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -332,7 +331,8 @@ static const casoe2e casos[] = {
 TEST(nivaro, WritesTheCallReportOfTheLog) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    std::string carpeta = carpetatemporal();
+    carpetaprueba temporal;
+    const std::string& carpeta = temporal.ruta;
     escribefichero(carpeta + "/NIVARO.CFG", c.config);
     escribefichero(carpeta + "/" + c.fichero, c.log);
     resultado r = ejecutanivaro(carpeta, c.argumentos);
@@ -342,6 +342,5 @@ TEST(nivaro, WritesTheCallReportOfTheLog) {
       EXPECT_FALSE(existefichero(carpeta + "/COSTES.TXT"));
     else
       EXPECT_EQ(crlf(c.costes), leefichero(carpeta + "/COSTES.TXT"));
-    std::filesystem::remove_all(carpeta);
   }
 }

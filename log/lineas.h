@@ -1,62 +1,52 @@
-// lineas.h: a text file delivered one line at a time through one fixed buffer of 4096 bytes.
-// Lines are handed out in place, without their line end, valid until the next leelinea on the handle;
-// a file read ahead by a thread of its own hands out the very same lines, copied out of that buffer.
+// lineas.h: a text file delivered one line at a time, in place and without its line end, cut exactly
+// where the old reader cut it with its one buffer of 4096 bytes refilled in whole multiples of 512.
+// The file is read in large blocks; the C library finds the line feeds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
-constexpr int TAMLINEAS = 4096;
-
-struct textocrudo;     // the text-mode layer under the buffer: drops CR and NUL, stops at Ctrl-Z
-struct lineasdelante;  // the lines of a file read ahead on a thread of its own
+constexpr int TAMLINEAS = 4096;       // the old reader's buffer: no line handed out is longer
+constexpr int TAMBLOQUE = 1 << 20;    // what one read of the file asks for
 
 struct ficherolineas {
-  int16_t manejador;          // the file, opened read-only
-  char* inicio;               // the first byte of buffer
-  char* posicion;             // the first buffered byte not yet handed out
-  char buffer[TAMLINEAS + 1]; // file data, always followed by a NUL that ends the buffered data
-  textocrudo* crudo;
-  int16_t largo;              // the length of the line handed out last, so that no caller counts it
-  // Where the line feeds of the buffered data fall, noted as the text came in: saltos[primero] to
-  // saltos[nsaltos - 1] are the offsets in buffer of those not handed out yet, in order.
-  uint16_t saltos[TAMLINEAS];
-  int16_t primero, nsaltos;
-  // A file read ahead: its lines come already made in a block of the reading thread, their texts
-  // one after another from lista, each with its NUL, and their lengths from largos to finlargos.
-  lineasdelante* delante;
-  char* lista;
-  const uint16_t* largos;
-  const uint16_t* finlargos;
+  int manejador;   // the file, opened read-only
+  char* datos;     // TAMLINEAS + TAMBLOQUE + 1 bytes: an unfinished line, then the block read after it
+  char* p;         // the first byte not handed out
+  char* fin;       // the end of the bytes read, where a NUL stands; no NUL or Ctrl-Z comes before it
+  char* cr;        // the first CR from p on, or fin when there is none before fin
+  bool acabado;    // nothing more comes: the end of the file, a Ctrl-Z or a failed read
+  bool error;      // ... a failed read
+  int16_t largo;   // the length of the line handed out last
+  // The old buffer, counted in bytes of text from the start of the file (CR and NUL are not text):
+  // the next line begins at `texto` and the buffer holds the text up to `limite`. A line feed at or
+  // beyond it is only found after a refill, and a line too long for a refill is cut there.
+  int64_t texto, limite;
+  char cortada[TAMLINEAS + 1];  // the piece of a line that the old buffer cut
 };
 
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
-char* leelinearelleno(ficherolineas* f);        // leelinea when no line feed is left in the buffer
-// The next line (and largo), or nullptr at the end or on an error. A line made ahead, or whose line
-// feed is in the buffer, is handed out here; the text layer has dropped every CR, so the line feed
-// ends the line.
+char* leelinealenta(ficherolineas* f);          // leelinea for whatever is not a whole line at hand
+// The next line (and largo), or nullptr at the end or after a failed read; valid until the next call.
+// Here the usual one: its line feed read already, at most a CR before it, and within the old buffer.
 inline char* leelinea(ficherolineas* f) {
-  if (f->largos < f->finlargos) {
-    char* linea = f->lista;
-    uint16_t n = *f->largos++;
-    f->largo = static_cast<int16_t>(n);
-    f->lista = linea + n + 1;
-    return linea;
+  char* q = static_cast<char*>(std::memchr(f->p, '\n', static_cast<std::size_t>(f->fin - f->p)));
+  if (!q || f->cr + 1 < q) return leelinealenta(f);
+  bool concr = f->cr + 1 == q;
+  char* final = concr ? q - 1 : q;
+  int64_t n = final - f->p;
+  if (f->texto + n >= f->limite) return leelinealenta(f);
+  if (concr) {
+    f->cr = static_cast<char*>(std::memchr(q + 1, '\r', static_cast<std::size_t>(f->fin - (q + 1))));
+    if (!f->cr) f->cr = f->fin;
   }
-  if (f->primero == f->nsaltos) return leelinearelleno(f);
-  char* inicio = f->posicion;
-  char* p = f->inicio + f->saltos[f->primero++];
-  *p = '\0';
-  f->largo = static_cast<int16_t>(p - inicio);
-  f->posicion = p + 1;
-  return inicio;
+  *final = '\0';
+  char* linea = f->p;
+  f->p = q + 1;
+  f->texto += n + 1;
+  f->largo = static_cast<int16_t>(n);
+  return linea;
 }
-void cierralineas(ficherolineas* f);  // closes the file and frees the handle
+void cierralineas(ficherolineas* f);       // closes the file and frees the handle
 bool errorlineas(const ficherolineas* f);  // whether a read failed: the lines stopped before the end
-
-// The plain copy under the text mode: s to d up to the first byte below 0x1B (where CR, NUL, Ctrl-Z
-// and the line feed fall), at most n bytes; returns how many. It may also copy some of the bytes
-// after them, never beyond d[n - 1]. The portable one is what the other does where the processor
-// has no vector instructions of its own.
-std::size_t copiallano(char* d, const char* s, std::size_t n);
-std::size_t copiallanoportable(char* d, const char* s, std::size_t n);

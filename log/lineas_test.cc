@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string>
@@ -107,36 +106,18 @@ TEST(leelinea, AnyFileGivesTheLinesOfTheBuffer) {
   }
 }
 
-TEST(copiallano, StopsAtTheFirstByteBelow0x1B) {
-  std::mt19937 azar(7);
-  const unsigned char bajos[] = {0x00, 0x0A, 0x0D, 0x1A, 0x09, 0x01, 0x1B, 0x1F, 0x20, 0x7F, 0x80, 0xFF};
-  for (int vuelta = 0; vuelta < 3000; ++vuelta) {
-    std::string s(azar() % 80, 'x');
-    for (char& c : s) c = azar() % 4 ? static_cast<char>('a' + azar() % 26) : static_cast<char>(0x80 + azar() % 128);
-    if (!s.empty() && azar() % 5) s[azar() % s.size()] = static_cast<char>(bajos[azar() % std::size(bajos)]);
-    std::size_t n = s.empty() ? 0 : azar() % (s.size() + 1);
-    std::size_t esperado = 0;
-    while (esperado < n && static_cast<unsigned char>(s[esperado]) >= 0x1B) ++esperado;
-    for (auto copia : {copiallano, copiallanoportable}) {
-      std::string d(s.size() + 1, '#');
-      ASSERT_EQ(esperado, copia(d.data(), s.data(), n)) << vuelta;
-      ASSERT_EQ(s.substr(0, esperado), d.substr(0, esperado)) << vuelta;
-      ASSERT_EQ(std::string(d.size() - n, '#'), d.substr(n)) << vuelta;  // nothing past n
-    }
-  }
-}
-
-// On Linux an ordinary file is read ahead on a thread of its own: the lines are the same, files of
-// many blocks included, and a file closed half read stops its thread.
+// On Linux the file is read in blocks of a mebibyte: the lines are the same, lines across a block's
+// end and files of many blocks included, and a file closed half read leaves nothing behind.
 TEST(leelinea, FileReadAheadGivesTheSameLines) {
   entornoprueba e;
   doslinux real;
   sistema = &real;
-  std::string carpeta = carpetatemporal();
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
   std::mt19937 azar(99);
   for (int vuelta = 0; vuelta < 12; ++vuelta) {
     std::string contenido;
-    std::size_t tam = vuelta < 4 ? azar() % 5000 : 100000 + azar() % 600000;
+    std::size_t tam = vuelta < 4 ? azar() % 5000 : 100000 + azar() % 3000000;
     while (contenido.size() < tam) {
       std::size_t n = azar() % 8 == 0 ? azar() % 6000 : azar() % 90;
       for (std::size_t k = 0; k < n; ++k) {
@@ -162,7 +143,6 @@ TEST(leelinea, FileReadAheadGivesTheSameLines) {
     leelinea(f);
     cierralineas(f);
   }
-  std::filesystem::remove_all(carpeta);
 }
 
 TEST(abrelineas, MissingFileGivesNoneAndLeavesNothingOpen) {

@@ -1,19 +1,13 @@
 #include "log/log.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
 #include "cost/cost.h"
-#include "driver/driver.h"
 #include "log/identifica.h"
 #include "log/lineas.h"
 #include "platform/platform.h"
@@ -21,6 +15,7 @@
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "screen/multitasker.h"
+#include "screen/salida.h"
 
 fecharec fechaactual;
 
@@ -56,21 +51,9 @@ static bool hay(const char* linea, int largo, int n, const char (&texto)[N]) {
   return n + static_cast<int>(N - 1) <= largo && std::memcmp(linea + n, texto, N - 1) == 0;
 }
 
-// The first c among the n characters at p, or nullptr: the character looked for is a few columns
-// away, nearer than a call into the C library is worth; sixteen at a time while they are all there.
+// The first c among the n characters at p, or nullptr.
 static const char* buscaen(const char* p, int n, char c) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i buscado = _mm_set1_epi8(c);
-  for (; i + 16 <= n; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, buscado))))
-      return p + i + std::countr_zero(m);
-  }
-#endif
-  for (; i < n; ++i)
-    if (p[i] == c) return p + i;
-  return nullptr;
+  return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(n)));
 }
 
 // The first c of the line from column n, or nullptr.
@@ -198,21 +181,14 @@ static void leellamada(const char* linea, int largo, llamadarec& ll) {
 // The time stamp of a connect or stamp line, its second word, as palabra takes it: at once in the
 // usual "c HH:MM:SS" shape, through palabra otherwise.
 static void sello(const char* linea, int largo, char* destino) {
-  if (largo >= 10 && !esblanco(linea[0]) && esblanco(linea[1])) {
-    // The eight characters at once: none may be a blank (a space or a tab).
-    uint64_t v;
-    std::memcpy(&v, linea + 2, 8);
-    auto hay = [&](uint64_t c) {
-      uint64_t x = v ^ (c * 0x0101010101010101ull);
-      return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-    };
-    if ((hay(' ') | hay('\t')) == 0) {
-      std::memcpy(destino, linea + 2, 8);
-      destino[8] = '\0';
-      return;
-    }
+  bool usual = largo >= 10 && !esblanco(linea[0]) && esblanco(linea[1]);
+  for (int i = 2; usual && i < 10; ++i) usual = !esblanco(linea[i]);
+  if (!usual) {
+    palabra(linea, destino, 8, 2);
+    return;
   }
-  palabra(linea, destino, 8, 2);
+  std::memcpy(destino, linea + 2, 8);
+  destino[8] = '\0';
 }
 
 // The end line: the connect-time token after its first ',' and the number that follows it, which

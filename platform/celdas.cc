@@ -1,59 +1,19 @@
 #include "platform/celdas.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 static_assert(sizeof(celda) == 2 && std::is_trivially_copyable_v<celda>);
 
-// n cells of character c in attribute a, eight or four at a time.
-static void llenaceldas(celda* destino, int n, uint8_t c, uint8_t a) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i ocho = _mm_unpacklo_epi8(_mm_set1_epi8(static_cast<char>(c)), _mm_set1_epi8(static_cast<char>(a)));
-  for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i), ocho);
-#endif
-  uint16_t una = static_cast<uint16_t>(c | (a << 8));
-  if constexpr (std::endian::native == std::endian::big) una = static_cast<uint16_t>((una >> 8) | (una << 8));
-  uint64_t cuatro = 0x0001000100010001ull * una;
-  for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(destino + i), &cuatro, 8);
-  for (; i < n; ++i) destino[i] = celda{c, a};
-}
-
 // Up to n characters of text into cells in one attribute, as long as none is a control code up to
-// CR; returns how many. Sixteen at a time with vector instructions where the processor has them, one
-// at a time otherwise and for the last few.
+// CR; returns how many. The run is measured first, so that the copy is a plain loop of known length.
 static int ponceldas(celda* destino, const unsigned char* texto, int n, uint8_t atributo) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128i tope = _mm_set1_epi8('\r'), atr = _mm_set1_epi8(static_cast<char>(atributo));
-  auto controles = [&](int desde) {  // the control codes among the sixteen from desde, as bits
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto + desde));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, tope), v)));
-  };
-  auto dieciseis = [&](int desde) {  // each character followed by the attribute: eight cells a half
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texto + desde));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + desde), _mm_unpacklo_epi8(v, atr));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + desde + 8), _mm_unpackhi_epi8(v, atr));
-  };
-  for (; i + 16 <= n && controles(i) == 0; i += 16) dieciseis(i);
-  // The end of a long run, up to a control code or the end of the text: the sixteen characters that
-  // end it, those before i written twice the same way.
-  if (i >= 16 && i + 16 > n) {
-    unsigned desdei = controles(n - 16) >> (i - (n - 16));  // the control codes from i on
-    int k = desdei ? i + std::countr_zero(desdei) : n;
-    dieciseis(k - 16);
-    return k;
-  }
-#endif
-  for (; i < n && texto[i] > '\r'; ++i) destino[i] = celda{texto[i], atributo};
-  return i;
+  int k = 0;
+  while (k < n && texto[k] > '\r') ++k;
+  for (int i = 0; i < k; ++i) destino[i] = celda{texto[i], atributo};
+  return k;
 }
 
 const std::array<celda, COLUMNAS * FILAS>& consolavirtual::celdas() const {
@@ -140,7 +100,7 @@ void consolavirtual::avanzafila() {
     enanillo = true;
   }
   celda* nueva = &anillo[static_cast<std::size_t>(arriba * ancho)];  // the old top row becomes the bottom
-  llenaceldas(nueva, ancho, ' ', atributo);
+  std::fill(nueva, nueva + ancho, celda{' ', atributo});
   if (++arriba == alto) arriba = 0;
 }
 

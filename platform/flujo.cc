@@ -7,46 +7,34 @@
 #include <vector>
 
 #include "platform/platform.h"
-
-namespace {
-constexpr std::size_t TAMBUFFER = 64 * 1024;
-}
+#include "platform/tampon.h"
 
 struct flujo {
   int manejador = -1;
   bool texto = false;
   bool lectura = false;
   bool error = false;
-  std::size_t usados = 0;     // bytes waiting in the buffer (writing) or buffered (reading)
+  std::size_t usados = 0;     // bytes buffered (reading)
   std::size_t posicion = 0;   // next byte to hand out (reading)
   bool fin = false;
-  char buffer[TAMBUFFER];
   flujo* siguiente = nullptr;  // the streams still open, for the end of the program
+  tampon salida{};             // writing, in `buffer`
+  char buffer[TAMFLUJO];      // last: a write past it would leave the stream, where a checker sees it
 };
 
 static flujo* abiertos = nullptr;
 
-static void vacia(flujo* f) {
+// A full buffer to the file; a failed write sticks to the stream.
+static void graba(void* destino, const char* bytes, std::size_t n) {
+  flujo* f = static_cast<flujo*>(destino);
   std::size_t hecho = 0;
-  while (hecho < f->usados) {
-    long n = sistema->graba(f->manejador, f->buffer + hecho, f->usados - hecho);
-    if (n <= 0) {
+  while (hecho < n) {
+    long r = sistema->graba(f->manejador, bytes + hecho, n - hecho);
+    if (r <= 0) {
       f->error = true;
-      break;
+      return;
     }
-    hecho += static_cast<std::size_t>(n);
-  }
-  f->usados = 0;
-}
-
-static void pon(flujo* f, const char* bytes, std::size_t n) {
-  while (n > 0) {
-    if (f->usados == TAMBUFFER) vacia(f);
-    std::size_t cabe = std::min(n, TAMBUFFER - f->usados);
-    std::memcpy(f->buffer + f->usados, bytes, cabe);
-    f->usados += cabe;
-    bytes += cabe;
-    n -= cabe;
+    hecho += static_cast<std::size_t>(r);
   }
 }
 
@@ -61,31 +49,19 @@ flujo* abreflujo(const char* nombre, const char* modo) {
   f->manejador = h;
   f->lectura = (m == modofichero::lectura);
   f->texto = std::strchr(modo, 'b') == nullptr;
+  f->salida = tampon{f->buffer, TAMFLUJO, 0, graba, f};
   f->siguiente = abiertos;
   abiertos = f;
   return f;
 }
 
-void escribebytes(flujo* f, const void* bytes, std::size_t n) { pon(f, static_cast<const char*>(bytes), n); }
+void escribebytes(flujo* f, const void* bytes, std::size_t n) { ponbytes(f->salida, static_cast<const char*>(bytes), n); }
 
 void escribetexto(flujo* f, const char* texto, std::size_t n) {
-  if (!f->texto) {
-    pon(f, texto, n);
-    return;
-  }
-  // Text mode: each line feed leaves the stream as CR LF.
-  while (n > 0) {
-    const char* nl = static_cast<const char*>(std::memchr(texto, '\n', n));
-    if (!nl) {
-      pon(f, texto, n);
-      break;
-    }
-    std::size_t antes = static_cast<std::size_t>(nl - texto);
-    pon(f, texto, antes);
-    pon(f, "\r\n", 2);
-    texto = nl + 1;
-    n -= antes + 1;
-  }
+  if (f->texto)
+    ponconcrlf(f->salida, texto, n);
+  else
+    ponbytes(f->salida, texto, n);
 }
 
 void escribeflujo(flujo* f, const char* texto) { escribetexto(f, texto, std::strlen(texto)); }
@@ -124,7 +100,7 @@ char* leeflujo(char* destino, int n, flujo* f) {
   while (i < n - 1) {
     if (f->posicion == f->usados) {
       if (f->fin) break;
-      long r = sistema->lee(f->manejador, f->buffer, TAMBUFFER);
+      long r = sistema->lee(f->manejador, f->buffer, TAMFLUJO);
       if (r <= 0) {
         f->fin = true;
         if (r < 0) f->error = true;
@@ -151,7 +127,7 @@ static void quitadelista(flujo* f) {
 }
 
 int cierraflujo(flujo* f) {
-  if (!f->lectura) vacia(f);
+  if (!f->lectura) vaciatampon(f->salida);
   if (sistema->cierra(f->manejador) != 0) f->error = true;
   bool error = f->error;
   quitadelista(f);

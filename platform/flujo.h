@@ -9,6 +9,8 @@
 
 struct flujo;
 
+constexpr std::size_t TAMFLUJO = 64 * 1024;  // each stream's buffer, written out whole when full
+
 // A printf result of any length: a short text stays in `corto`, a longer one goes to the heap.
 struct textoformado {
   char corto[512];

@@ -1,5 +1,6 @@
-// linux.h: the seam on Linux. Files with DOS-like names, the real clock and exit, a multitasker that
-// is never there, and the presenters that show the virtual screen on a terminal or as plain lines.
+// linux.h: the seam on Linux. Files with DOS-like names (ficheros.cc), the process: clock, standard
+// error, signals and the end of the program (proceso.cc), a multitasker that is never there, and
+// plain mode (plano.cc); the full screen is terminal.h.
 #pragma once
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "platform/celdas.h"
 #include "platform/platform.h"
+#include "platform/tampon.h"
 
 // A name as DOS programs write it, turned into a Linux path: '\' is a separator, and a path that does
 // not exist as written is matched component by component without regard to case (the exact name
@@ -24,11 +26,13 @@ struct doslinux : dos {
   int borra(const char* nombre) override;
   std::vector<std::string> busca(const char* patron) override;
   fechahora reloj() override;
-  bool leeaparte(int manejador) override;  // an ordinary file, not a pipe or a device
   void errorestandar(const char* texto) override;
-  void alsalir(void (*manejador)()) override;
-  [[noreturn]] void termina(int codigo) override;
+  void alsalir(void (*manejador)()) override;  // the program's one end routine
+  [[noreturn]] void termina(int codigo) override;  // the end routine, the presenter's last frame, exit
   presentador* vista = nullptr;  // told before anything goes to stderr
+
+ private:
+  void (*alfinal)() = nullptr;
 };
 
 struct multitarealinux : multitarea {  // no multitasker answers on Linux
@@ -36,20 +40,26 @@ struct multitarealinux : multitarea {  // no multitasker answers on Linux
   void interrupcion15(uint16_t) override {}
 };
 
+constexpr std::size_t TAMPLANO = 64 * 1024;  // ordinary text of plain mode waits here for stdout
+constexpr std::size_t TAMERRORPLANO = 1024;  // an error line goes to stderr in pieces of this size
+
 // Plain mode: formatted output as UTF-8 lines ("\r\n" becomes "\n"), ordinary text to stdout, error
 // lines to stderr, decoration and cells dropped. For pipes, files, cron and small terminals.
 struct presentadorplano : presentador {
   std::FILE* normal = stdout;
   std::FILE* errores = stderr;
   bool inmediato = false;  // each output reaches `normal` at once (a terminal), not a block at a time
+  presentadorplano();
+  presentadorplano(const presentadorplano&) = delete;
+  presentadorplano& operator=(const presentadorplano&) = delete;
   void salida(const char* texto, clasetexto clase) override;
   void antesdeerror() override;
   void final() override;
 
  private:
-  void vacia();
-  char pendiente[64 * 1024];  // ordinary text converted and not yet handed to `normal`
-  std::size_t npendiente = 0;
+  void vacia();  // what is pending to `normal`, flushed
+  tampon pendientes;
+  char pendiente[TAMPLANO];  // ordinary text converted and not yet handed to `normal`
 };
 
 // Picks the presenter for the program's stdout: the full screen on an interactive terminal of at least

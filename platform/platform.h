@@ -54,12 +54,9 @@ struct dos {  // files by handle, search by pattern, delete, clock, standard err
   // The names (without folder) of the ordinary files that match a pattern such as "C:\MAIL\*.msg".
   virtual std::vector<std::string> busca(const char* patron) = 0;
   virtual fechahora reloj() = 0;
-  // Whether the reads of this file, opened for reading, may be made from a thread of their own while
-  // the program goes on with everything else (and never wait for ever); a reader that may reads ahead.
-  virtual bool leeaparte(int) { return false; }
   virtual void errorestandar(const char* texto) = 0;  // the standard error stream
-  virtual void alsalir(void (*manejador)()) = 0;      // the exit handler, run by every termina()
-  [[noreturn]] virtual void termina(int codigo) = 0;
+  virtual void alsalir(void (*manejador)()) = 0;      // the program's end routine, run by termina()
+  [[noreturn]] virtual void termina(int codigo) = 0;  // every run ends here, complete or not
 };
 
 extern consola* pantalla;

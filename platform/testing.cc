@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -133,10 +134,16 @@ int entornoprueba::codigosalida(const std::function<void()>& fn) {
   return -1;
 }
 
-std::string carpetatemporal() {
-  char plantilla[] = "/tmp/nivaro-prueba-XXXXXX";
-  const char* d = ::mkdtemp(plantilla);
-  return d ? std::string(d) : std::string();
+carpetaprueba::carpetaprueba() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string plantilla = std::string(tmp && *tmp ? tmp : "/tmp") + "/nivaro-prueba-XXXXXX";
+  if (::mkdtemp(plantilla.data())) ruta = plantilla;
+}
+
+carpetaprueba::~carpetaprueba() {
+  if (ruta.empty()) return;
+  std::error_code e;
+  std::filesystem::remove_all(ruta, e);
 }
 
 void escribefichero(const std::string& ruta, const std::string& contenido) {
@@ -149,6 +156,14 @@ std::string leefichero(const std::string& ruta) {
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+std::string contenidode(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
+  return s;
 }
 
 bool existefichero(const std::string& ruta) { return ::access(ruta.c_str(), F_OK) == 0; }

@@ -3,6 +3,7 @@
 // and a multitasker fake, and puts every module's state back to its start values.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -95,9 +96,17 @@ bbsrec* nodominimo(entornoprueba& e);
 std::vector<std::string> lineasesperadas(const std::string& contenido);
 
 // Helpers for tests that run the real program in a temporary folder.
-std::string carpetatemporal();                             // a new empty folder
+// A new empty folder under $TMPDIR (or /tmp), removed with all it holds when the test ends, pass or fail.
+struct carpetaprueba {
+  carpetaprueba();
+  ~carpetaprueba();
+  carpetaprueba(const carpetaprueba&) = delete;
+  carpetaprueba& operator=(const carpetaprueba&) = delete;
+  std::string ruta;  // empty when no folder could be made
+};
 void escribefichero(const std::string& ruta, const std::string& contenido);
 std::string leefichero(const std::string& ruta);           // empty when missing
+std::string contenidode(std::FILE* f);                     // all a stream written by the test holds
 bool existefichero(const std::string& ruta);
 struct resultado {
   int codigo;

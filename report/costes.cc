@@ -6,11 +6,11 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "cost/cost.h"
-#include "driver/driver.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/informe.h"
 #include "report/mensaje.h"
+#include "screen/salida.h"
 
 static const char* const nombresmes[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                                            "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};

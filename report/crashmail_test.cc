@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,7 +90,8 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
     SCOPED_TRACE(c.caso);
     entornoprueba e;
     dosreal real;
-    std::string d = carpetatemporal();
+    carpetaprueba temporal;
+    const std::string& d = temporal.ruta;
     ASSERT_FALSE(d.empty());
     ::mkdir((d + "/net").c_str(), 0755);
     copiatexto(NETMAIL, (d + "/net/").c_str());
@@ -163,6 +163,5 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
       }
       i = fin + 1;
     }
-    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(d);
   }
 }

@@ -9,11 +9,11 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
-#include "driver/driver.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/formato.h"
 #include "report/mensaje.h"
+#include "screen/salida.h"
 
 long lineasinforme;
 flujo* fcostes;
@@ -49,11 +49,6 @@ void cierramensaje() {
 
 static const char rayas[] = "-----------------------------------------------------------------------";
 static_assert(sizeof rayas == 72, "the dash line of the totals is 71 characters");
-
-static void colores(int16_t texto, int16_t fondo) {
-  pantalla->colortexto(texto);
-  pantalla->colorfondo(fondo);
-}
 
 // Banner, date lines and column header of the call list; `separahasta` is what follows the end
 // date: the file keeps an empty line of its own there, the message does not.

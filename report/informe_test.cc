@@ -11,6 +11,7 @@
 #include "platform/flujo.h"
 #include "platform/testing.h"
 #include "report/mensaje.h"
+#include "screen/salida.h"
 
 static std::string lineas(const std::vector<std::string>& v) {
   std::string s;

@@ -8,10 +8,10 @@
 
 #include "config/config.h"
 #include "config/directorio.h"
-#include "driver/driver.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/informe.h"
+#include "screen/salida.h"
 
 flujo* fdatos;
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "config/config.h"
-#include "driver/driver.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "screen/salida.h"
 
 flujo* fmensaje;
 char rutamensaje[128];

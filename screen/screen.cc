@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "config/config.h"
 #include "platform/platform.h"
 #include "screen/multitasker.h"
+#include "screen/salida.h"
 
 const std::array<estilorec, 17> tablarec = {{
     {0xC4, 0xC4, 0xB3, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9},  // all single
@@ -81,11 +81,6 @@ int recuadro(int x1, int y1, int x2, int y2) {
   if (w > 0) pon(x1 + 1, y2, r.abajo, w);
   pon(x2, y2, r.infder, 1);
   return 0;
-}
-
-static void colores(int texto, int fondo) {
-  pantalla->colortexto(texto);
-  pantalla->colorfondo(fondo);
 }
 
 void muestratitulo() {

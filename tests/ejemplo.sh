@@ -4,7 +4,7 @@
 set -u
 bin=$1
 src=$2
-dir=$(mktemp -d /tmp/nivaro-ejemplo-prueba.XXXXXX)
+dir=$(mktemp -d "${TMPDIR:-/tmp}/nivaro-ejemplo-prueba.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 cp -R "$src/examples/." "$dir/"
 mkdir -p "$dir/MAIL"

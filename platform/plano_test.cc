@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/linux.h"
+#include "platform/testing.h"
+
+TEST(presentadorplano, LinesInUtf8WithoutCarriageReturnsOrBells) {
+  presentadorplano p;
+  p.normal = std::tmpfile();
+  p.errores = std::tmpfile();
+  std::string largo, largoutf8;  // longer than any piece the text is converted in
+  for (int i = 0; i < 1500; ++i) {
+    largo += (i % 3) ? "\xA4" : "a";
+    largoutf8 += (i % 3) ? "ñ" : "a";
+  }
+  p.salida(" \xDA\xC4\xBF x\r\n", clasetexto::normal);
+  p.salida("\a\bERROR \xB0\r\n", clasetexto::error);
+  p.salida("  Desqview 2.26 instalado  ", clasetexto::adorno);
+  p.salida((largo + "\r\n").c_str(), clasetexto::normal);
+  p.final();
+  EXPECT_EQ(" ┌─┐ x\n" + largoutf8 + "\n", contenidode(p.normal));
+  EXPECT_EQ("ERROR ░\n", contenidode(p.errores));
+  std::fclose(p.normal);
+  std::fclose(p.errores);
+}
+
+TEST(presentadorplano, ErrorLineComesAfterTheTextBeforeIt) {
+  presentadorplano p;
+  p.normal = p.errores = std::tmpfile();  // as a terminal shows both
+  p.salida("uno\r\n", clasetexto::normal);
+  p.salida("ERROR\r\n", clasetexto::error);
+  p.salida("dos\r\n", clasetexto::normal);
+  p.final();
+  EXPECT_EQ("uno\nERROR\ndos\n", contenidode(p.normal));
+  std::fclose(p.normal);
+}
+
+TEST(cp437autf8, BoxLinesShadesAndAccents) {
+  std::string s;
+  for (unsigned char c : {0xDA, 0xC4, 0xB0, 0xA4, 0x41}) cp437autf8(c, s);
+  EXPECT_EQ("┌─░ñA", s);
+}

@@ -1,0 +1,23 @@
+// tampon.h: an output buffer of fixed size that is handed on whole when it is full. Every write
+// checks the room left first, so that nothing is ever stored past the buffer, whatever a conversion
+// makes of a byte.
+#pragma once
+
+#include <cstddef>
+
+struct tampon {
+  char* datos;
+  std::size_t capacidad;
+  std::size_t usados;
+  // Where its bytes go when it is full or emptied: n bytes from `bytes`, to the owner's `destino`.
+  void (*vacia)(void* destino, const char* bytes, std::size_t n);
+  void* destino;
+};
+
+void ponbytes(tampon& t, const char* bytes, std::size_t n);  // the bytes as they are
+void vaciatampon(tampon& t);                                  // what it holds goes on now
+// Text as a text stream of the old runtime writes it: each line feed becomes CR LF.
+void ponconcrlf(tampon& t, const char* texto, std::size_t n);
+// Code page 437 text as UTF-8 lines: every byte from 0x80 as its character, CR, bell and backspace
+// dropped (a line is a line; a log rings no bells), everything else as it is.
+void ponutf8(tampon& t, const char* texto, std::size_t n);
