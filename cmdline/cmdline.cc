@@ -18,9 +18,11 @@ void reiniciacmdline() {
   filtrogrupo = 0;
 }
 
-static void conayuda() {
+// The help text ends the run: asked for with '?', as a run that did its job (1), after a message, as
+// an error.
+static void conayuda(int codigo = CODIGOERROR) {
   muestraayuda();
-  sistema->termina(1);
+  sistema->termina(codigo);
 }
 
 void muestraayuda() {
@@ -76,7 +78,7 @@ static void leefechaopcion(const char* opcion, const char* valor, char (&destino
   if (copia.size() < sizeof destino) copia.resize(sizeof destino, '\0');
   if (!normalizafecha(copia.data())) {
     escribeconsola(clasetexto::error, erroneaformato, opcion, valor);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   copiatexto(destino, copia.data());
 }
@@ -91,7 +93,7 @@ static void copiamayusculas(char (&destino)[N], const char* valor) {
 // The messages of the command line go to the console in the colours in force, not through the error
 // line; as errors they still reach stderr when the output is not a terminal.
 void leeparametros(int argc, char** argv) {
-  if (argc > 1 && argv[1][0] == '?') conayuda();
+  if (argc > 1 && argv[1][0] == '?') conayuda(1);
   static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG"};
   for (int i = 1; i < argc; i += 2) {  // every option takes a value: the next argument
     const char* opcion = argv[i];

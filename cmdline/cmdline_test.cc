@@ -8,6 +8,7 @@
 
 #include "config/config.h"
 #include "platform/testing.h"
+#include "screen/salida.h"
 
 static const char* const ayuda =
     "\r\nParametros:\r\n"
@@ -80,14 +81,15 @@ TEST(leeparametros, OptionsFillTheSettings) {
   }
 }
 
-TEST(leeparametros, EveryErrorEndsWithCodeOne) {
+TEST(leeparametros, EveryErrorEndsWithTheErrorCodeAndTheHelpWithOne) {
   struct {
     std::vector<std::string> args;
     const char* mensaje;
     bool conayuda;
+    int codigo = CODIGOERROR;
   } casos[] = {
-      {{"?"}, "", true},
-      {{"?help", "-Ini", "x"}, "", true},
+      {{"?"}, "", true, 1},
+      {{"?help", "-Ini", "x"}, "", true, 1},
       {{"x.log"}, "\r\nERROR en parametro: x.log\r\n", true},
       {{"-GRP", "a", "?"}, "\r\nERROR en parametro: ?\r\n", true},
       {{"-Ini", "-Fin", "01/01/91"}, "\r\nError en parametro: -Ini\r\n", true},
@@ -105,7 +107,7 @@ TEST(leeparametros, EveryErrorEndsWithCodeOne) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.args[0]);
     entornoprueba e;
-    EXPECT_EQ(1, lee(e, c.args));
+    EXPECT_EQ(c.codigo, lee(e, c.args));
     EXPECT_EQ(c.mensaje, e.vista.error);
     EXPECT_EQ(c.conayuda ? ayuda : "", e.vista.normal);
   }
@@ -131,7 +133,7 @@ TEST(leeparametros, RealProgramSendsErrorsToStderrAndTheHelpToStdout) {
   carpetaprueba temporal;
   const std::string& carpeta = temporal.ruta;
   resultado r = ejecutanivaro(carpeta, {"-x"});
-  EXPECT_EQ(1, r.codigo);
+  EXPECT_EQ(CODIGOERROR, r.codigo);
   EXPECT_EQ("Error en parametro:  -x\n", r.error);
   EXPECT_EQ(0u, r.salida.find("\nParametros:\n  ?  "));
 }

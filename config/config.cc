@@ -73,7 +73,7 @@ void lineaconfig(char* linea) {
     int tipo = buscatipo(linea + 1);
     if (tipo < 0) {
       muestraerror("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
-      sistema->termina(1);
+      sistema->termina(CODIGOERROR);
     }
     tipoactual = static_cast<int8_t>(tipo);
     enbbs = 1;
@@ -100,7 +100,7 @@ void lineaconfig(char* linea) {
 static void compruebalargo(const char* valor, std::size_t capacidad, const char* linea) {
   if (std::strlen(valor) >= capacidad) {
     muestraerror("ERROR en NIVARO.CFG: Valor demasiado largo.\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
 }
 
@@ -160,7 +160,7 @@ void comandoconfig(char* linea) {
     // Beyond the tariff list a call type would read step columns it does not have.
     if (n < 0 || static_cast<std::size_t>(n) > std::size(listatarifas)) {
       muestraerror("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
-      sistema->termina(1);
+      sistema->termina(CODIGOERROR);
     }
     ntar = n;
   } else if (es("TARIFAS")) entarifas = 1;
@@ -173,6 +173,6 @@ void comandoconfig(char* linea) {
   else if (es("FINFESTIVOS")) enfestivos = 0;
   else {
     muestraerror("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
 }

@@ -210,7 +210,7 @@ TEST(leeconfig, ErrorsEndTheRunAtTheOffendingLine) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.error);
     entornoprueba e;
-    EXPECT_EQ(1, leeconfigprueba(e, c.cfg));
+    EXPECT_EQ(CODIGOERROR, leeconfigprueba(e, c.cfg));
     EXPECT_EQ(c.error, e.vista.error);
   }
 }
@@ -247,7 +247,7 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
     SCOPED_TRACE("missing file");
     resultado r = ejecutanivaro(d, {});
     EXPECT_EQ(255, r.codigo);
-    EXPECT_EQ("\r\n\nNIVARO.CFG no encontrado.\a\a\n", r.error);
+    EXPECT_EQ("\r\n\nNIVARO.CFG no encontrado.\n", r.error);  // no bells into a file
   }
   {
     SCOPED_TRACE("lower-case name");
@@ -261,7 +261,7 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
     SCOPED_TRACE("an error line as plain text on stderr");
     escribefichero(d + "/nivaro.cfg", "SYSOP Ana\r\nCOLOR 3\r\n");
     resultado r = ejecutanivaro(d, {});
-    EXPECT_EQ(1, r.codigo);
+    EXPECT_EQ(CODIGOERROR, r.codigo);
     EXPECT_EQ("ERROR en NIVARO.CFG: Comando desconocido\nCOLOR 3\n", r.error);
   }
   std::remove((d + "/nivaro.cfg").c_str());

@@ -18,7 +18,7 @@ void leebbs(char* linea) {
   // The directory is full at 500; the log pass cannot add an entry either, so refuse the file.
   if (static_cast<std::size_t>(nbbs) >= directorio.size()) {
     muestraerror("ERROR en NIVARO.CFG: Demasiadas BBS.\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   // Name and group are taken apart on a copy, so an error shows the line as it was written.
   char nombre[TAMLINEAS + 1];
@@ -35,12 +35,12 @@ void leebbs(char* linea) {
   quitader(nombre);
   if (std::strlen(nombre) >= sizeof bbsrec::nombre) {
     muestraerror("ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   bbsrec* b = new (std::nothrow) bbsrec{};
   if (!b) {
     muestraerror("ERROR: Memoria insuficiente leyendo BBSs.\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   copiatexto(b->nombre, nombre);
   b->tipo = tipoactual;

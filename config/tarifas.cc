@@ -30,7 +30,7 @@ static void amayusculas(char* texto) {
 void leebanda(char* linea) {
   if (static_cast<std::size_t>(nbandas) >= bandas.size()) {
     muestraerror("ERROR en NIVARO.CFG: Demasiados apuntes de tarifas.\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   tarifarec& b = bandas[static_cast<std::size_t>(nbandas)];
   char dias[30];
@@ -44,18 +44,18 @@ void leebanda(char* linea) {
     // A position past the list would give call types step columns they cannot hold.
     if (static_cast<std::size_t>(ntar) >= std::size(listatarifas)) {
       muestraerror("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
-      sistema->termina(1);
+      sistema->termina(CODIGOERROR);
     }
     copiatexto(listatarifas[ntar], b.tarifa);
     ++ntar;
   }
   if (!horavalida(b.inicio)) {
     muestraerror("ERROR en NIVARO.CFG: Hora de inicio de tarifa erronea.\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   if (!horavalida(b.fin)) {
     muestraerror("ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   ++nbandas;
 }
@@ -63,11 +63,11 @@ void leebanda(char* linea) {
 void leetipo(char* linea) {
   if (static_cast<std::size_t>(ntipos) >= tipos.size()) {
     muestraerror("ERROR en NIVARO.CFG: Demasiados tipos de llamada.\r\n%s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   if (ntar == 0) {
     muestraerror("ERROR: No se ha definido el numero de tarifas.\r\n");
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   tiporec& t = tipos[static_cast<std::size_t>(ntipos)];
   palabra(linea, t.nombre, sizeof t.nombre - 1, 1);
@@ -75,7 +75,7 @@ void leetipo(char* linea) {
   palabra(linea, dato, 9, 2);
   if (dato[0] == '\0') {
     muestraerror("ERROR: Datos no definidos para tipo de llamada: %s\r\n", t.nombre);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   t.fijo = leedecimal(dato);
   // A missing step column reads as 0.0: the pricing passes over that tariff for this call type.

@@ -117,7 +117,7 @@ int eligebanda(int16_t dia, const char* hora, const tiporec* tipo) {
     int t = indicetarifa(b.tarifa);
     if (t == -1) {
       muestraerror("ERROR en identificador de tarifa\r\n");
-      sistema->termina(1);
+      sistema->termina(CODIGOERROR);
     }
     if (tipo && tipo->pasos[t] == 0.0f) continue;  // not priced under this tariff: a later band may be
     return t;
@@ -184,7 +184,7 @@ static void sinbanda(const char* fecha, const char* hora, const char* nombre) {
   char linea[128];
   std::snprintf(linea, sizeof linea, "Fecha: %s  Hora: %s  BBS: %s\r\n", fecha, hora, nombre);
   pantalla->escribe(linea, clasetexto::error);
-  sistema->termina(1);
+  sistema->termina(CODIGOERROR);
 }
 
 void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t diasemana, const char* hora,

@@ -104,7 +104,7 @@ TEST(eligebanda, UnknownIdentifierEndsTheRun) {
   tarifasdeprueba();
   ntar = 1;  // hides B and C from the list
   EXPECT_EQ(0, eligebanda(1, "10:00:00", nullptr));
-  EXPECT_EQ(1, e.codigosalida([] { eligebanda(1, "15:00:00", nullptr); }));
+  EXPECT_EQ(CODIGOERROR, e.codigosalida([] { eligebanda(1, "15:00:00", nullptr); }));
   EXPECT_EQ("ERROR en identificador de tarifa\r\n", e.vista.error);
 }
 
@@ -194,7 +194,7 @@ TEST(anotallamada, NoBandEndsTheRunWithTheCall) {
   bandas[0].dias = 0x1F;  // Monday to Friday only
   AVISO = 14;
   AVISOF = 4;
-  EXPECT_EQ(1, e.codigosalida([] { anotallamada("Club", "07/09/91", 9, 5, "10:00:00", "2:05", 0, 0); }));
+  EXPECT_EQ(CODIGOERROR, e.codigosalida([] { anotallamada("Club", "07/09/91", 9, 5, "10:00:00", "2:05", 0, 0); }));
   EXPECT_EQ(
       "No se ha encontrado una tarifa que sea valida para esta\r\n"
       "llamada. Revise que su configuracion es correcta.\r\n"

@@ -1,5 +1,5 @@
-// The real program on bad input: every fatal error ends with its message and exit code, and nothing
-// that was on disk before is lost; what the run wrote before the error stays on disk.
+// The real program on bad input: every fatal error ends with its message and exit code, and leaves
+// every file as it was before the run: nothing lost, nothing half written.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/testing.h"
+#include "screen/salida.h"
 
 namespace {
 
@@ -88,102 +89,91 @@ const std::string sinbanda =
 const std::string malmes = "----------  Fri 06 Xyz 91, mailer 2.02";
 
 const std::vector<caso>& casos() {
+  const int E = CODIGOERROR;
   static const std::vector<caso> lista = {
       // The configuration: the run stops before the log pass, so no earlier report is touched.
-      {"no configuration", std::nullopt, unallamada, {}, 255, "\r\n\nNIVARO.CFG no encontrado.\a\a\n", anteriores},
-      {"call type never defined", "COSTES COSTES.TXT\nLOG FD.LOG\n-Local\n", unallamada, {}, 1,
+      {"no configuration", std::nullopt, unallamada, {}, 255, "\r\n\nNIVARO.CFG no encontrado.\n", anteriores},
+      {"call type never defined", "COSTES COSTES.TXT\nLOG FD.LOG\n-Local\n", unallamada, {}, E,
        "ERROR en NIVARO.CFG: Tipo de llamada no definido.\n-Local\n", anteriores},
-      {"unknown keyword", "COSTES COSTES.TXT\nLOG FD.LOG\nCOSTE 3\n", unallamada, {}, 1,
+      {"unknown keyword", "COSTES COSTES.TXT\nLOG FD.LOG\nCOSTE 3\n", unallamada, {}, E,
        "ERROR en NIVARO.CFG: Comando desconocido\nCOSTE 3\n", anteriores},
-      // Longer than the piece an error line goes to stderr in.
+      // Longer than the piece an error line goes to stderr in; its tabs are shown, not sent.
       {"an unknown keyword line of a thousand characters",
-       "ZZZ\t" + std::string(972, 'a') + "\t" + std::string(40, 'b') + "\n", unallamada, {}, 1,
-       "ERROR en NIVARO.CFG: Comando desconocido\nZZZ\t" + std::string(972, 'a') + "\t" + std::string(40, 'b') + "\n",
+       "ZZZ\t" + std::string(972, 'a') + "\t" + std::string(40, 'b') + "\n", unallamada, {}, E,
+       "ERROR en NIVARO.CFG: Comando desconocido\nZZZ\u25CB" + std::string(972, 'a') + "\u25CB" + std::string(40, 'b') +
+           "\n",
        anteriores},
-      {"value too long", nodo + "+NETMAIL " + std::string(72, 'n') + "\n", unallamada, {}, 1,
+      {"value too long", nodo + "+NETMAIL " + std::string(72, 'n') + "\n", unallamada, {}, E,
        "ERROR en NIVARO.CFG: Valor demasiado largo.\nNETMAIL " + std::string(72, 'n') + "\n", anteriores},
-      {"tariff count too large", nodo + "+NTAR 11\n", unallamada, {}, 1,
+      {"tariff count too large", nodo + "+NTAR 11\n", unallamada, {}, E,
        "ERROR en NIVARO.CFG: Demasiadas tarifas.\nNTAR 11\n", anteriores},
-      {"too many bands", "COSTES COSTES.TXT\nTARIFAS\n" + repite("N LU\n", 100) + "P MA\n", unallamada, {}, 1,
+      {"too many bands", "COSTES COSTES.TXT\nTARIFAS\n" + repite("N LU\n", 100) + "P MA\n", unallamada, {}, E,
        "ERROR en NIVARO.CFG: Demasiados apuntes de tarifas.\nP MA\n", anteriores},
-      {"bad start time", "COSTES COSTES.TXT\nTARIFAS\nN LU 07:61 14:00\n", unallamada, {}, 1,
+      {"bad start time", "COSTES COSTES.TXT\nTARIFAS\nN LU 07:61 14:00\n", unallamada, {}, E,
        "ERROR en NIVARO.CFG: Hora de inicio de tarifa erronea.\nN LU 07:61 14:00\n", anteriores},
-      {"bad end time", "COSTES COSTES.TXT\nTARIFAS\nN LU 08:00 24:61\n", unallamada, {}, 1,
+      {"bad end time", "COSTES COSTES.TXT\nTARIFAS\nN LU 08:00 24:61\n", unallamada, {}, E,
        "ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\nN LU 08:00 24:61\n", anteriores},
       {"too many call types", "COSTES COSTES.TXT\nNTAR 1\nTIPOS\n" + repite("T 1 2\n", 20) + "U 1 2\n", unallamada, {},
-       1, "ERROR en NIVARO.CFG: Demasiados tipos de llamada.\nU 1 2\n", anteriores},
-      {"call types without tariffs", "COSTES COSTES.TXT\nTIPOS\nLocal 1 2\n", unallamada, {}, 1,
+       E, "ERROR en NIVARO.CFG: Demasiados tipos de llamada.\nU 1 2\n", anteriores},
+      {"call types without tariffs", "COSTES COSTES.TXT\nTIPOS\nLocal 1 2\n", unallamada, {}, E,
        "ERROR: No se ha definido el numero de tarifas.\n", anteriores},
-      {"call type without its data", "COSTES COSTES.TXT\nNTAR 1\nTIPOS\nLocal\n", unallamada, {}, 1,
+      {"call type without its data", "COSTES COSTES.TXT\nNTAR 1\nTIPOS\nLocal\n", unallamada, {}, E,
        "ERROR: Datos no definidos para tipo de llamada: Local\n", anteriores},
-      {"too many BBS", "COSTES COSTES.TXT\n" + tipos + "-Local\n" + repite("B\n", 500) + "C\n", unallamada, {}, 1,
+      {"too many BBS", "COSTES COSTES.TXT\n" + tipos + "-Local\n" + repite("B\n", 500) + "C\n", unallamada, {}, E,
        "ERROR en NIVARO.CFG: Demasiadas BBS.\nC\n", anteriores},
       {"BBS name too long", "COSTES COSTES.TXT\n" + tipos + "-Local\n" + std::string(36, 'b') + "\n", unallamada, {},
-       1, "ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\n" + std::string(36, 'b') + "\n", anteriores},
+       E, "ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\n" + std::string(36, 'b') + "\n", anteriores},
 
       // The command line, read before the configuration.
       {"help", nodo, unallamada, {"?"}, 1, "", anteriores},
-      {"argument without a dash", nodo, unallamada, {"-Fin", "06/09/91", "FD.LOG"}, 1,
+      {"argument without a dash", nodo, unallamada, {"-Fin", "06/09/91", "FD.LOG"}, E,
        "\nERROR en parametro: FD.LOG\n", anteriores},
-      {"start date missing", nodo, unallamada, {"-Ini"}, 1, "\nError en parametro: -Ini\n", anteriores},
-      {"bad start date", nodo, unallamada, {"-Ini", "31/9/1991"}, 1,
+      {"start date missing", nodo, unallamada, {"-Ini"}, E, "\nError en parametro: -Ini\n", anteriores},
+      {"bad start date", nodo, unallamada, {"-Ini", "31/9/1991"}, E,
        "Error en parametro: \"-Ini 31/9/1991\". Fecha de inicio erronea.\n", anteriores},
-      {"end date missing", nodo, unallamada, {"-Fin", "-Ini"}, 1, "Error en parametro: -Fin\n", anteriores},
-      {"bad end date", nodo, unallamada, {"-Fin", "0/9/91"}, 1,
+      {"end date missing", nodo, unallamada, {"-Fin", "-Ini"}, E, "Error en parametro: -Fin\n", anteriores},
+      {"bad end date", nodo, unallamada, {"-Fin", "0/9/91"}, E,
        "Error en parametro: \"-Fin 0/9/91\". Fecha de fin erronea.\n", anteriores},
-      {"group missing", nodo, unallamada, {"-BBS", "Club", "-GRP"}, 1, "Error en parametro: -GRP\n", anteriores},
-      {"log name too long", nodo, unallamada, {"-Log", std::string(72, 'l')}, 1, "Error en parametro: -Log\n",
+      {"group missing", nodo, unallamada, {"-BBS", "Club", "-GRP"}, E, "Error en parametro: -GRP\n", anteriores},
+      {"log name too long", nodo, unallamada, {"-Log", std::string(72, 'l')}, E, "Error en parametro: -Log\n",
        anteriores},
-      {"unknown option", nodo, unallamada, {"-Desde", "1/1/91"}, 1, "Error en parametro:  -Desde\n", anteriores},
+      {"unknown option", nodo, unallamada, {"-Desde", "1/1/91"}, E, "Error en parametro:  -Desde\n", anteriores},
 
-      // The log pass: what was reported before the error is on disk, and nothing after it.
-      {"no log", nodo, std::nullopt, {}, 1, "ERROR: FD.LOG no encontrado.\n", anteriores},
+      // The log pass: a run stopped in it leaves every file as it was, nothing of what it began.
+      {"no log", nodo, std::nullopt, {}, E, "ERROR: FD.LOG no encontrado.\n", anteriores},
       {"a bad month after two thousand calls", nodo,
-       jueves + repite(llamada("10:00:00"), 2000) + malmes + "\n" + llamada("11:00:00"), {}, 1,
-       fecha + malmes + std::string(74 - malmes.size(), ' ') + "\n",
-       {{"NIVARO.DAT", anteriores.at("NIVARO.DAT")}},
-       {{"COSTES.TXT", lineaclub("10:00:00"), 2000},
-        {"COSTES.TXT", "Total", 0},
-        {"MAIL/8.msg", lineaclub("10:00:00"), 2000},
-        {"MAIL/8.msg", "Total", 0}}},
+       jueves + repite(llamada("10:00:00"), 2000) + malmes + "\n" + llamada("11:00:00"), {}, E,
+       fecha + malmes + std::string(74 - malmes.size(), ' ') + "\n", anteriores},
       {"a weekday that no band prices", nodo,
-       unallamada + "----------  Xyz 06 Sep 91\n" + llamada("11:00:00"), {}, 1,
-       sinbanda + "Fecha: 06/09/91  Hora: 11:00:00  BBS: Club Norte\n", {},
-       {{"COSTES.TXT", lineaclub("10:00:00"), 1}, {"COSTES.TXT", "Total", 0}, {"MAIL/8.msg", "Club Norte", 1}}},
+       unallamada + "----------  Xyz 06 Sep 91\n" + llamada("11:00:00"), {}, E,
+       sinbanda + "Fecha: 06/09/91  Hora: 11:00:00  BBS: Club Norte\n", anteriores},
       {"a band whose tariff is hidden by NTAR",
        "COSTES COSTES.TXT\nLOG FD.LOG\nPRECIOPASO 10\nTARIFAS\nP LU-DO 00:00 10:59\nR LU-DO 00:00 23:59\n"
        "+FINTARIFAS\nTIPOS\nLocal 5 60 60\n+FINTIPOS\n-Local\nClub Norte\n+NTAR 1\n",
-       unallamada + llamada("11:00:00"), {}, 1, "ERROR en identificador de tarifa\n", {},
-       {{"COSTES.TXT", lineaclub("10:00:00"), 1}, {"COSTES.TXT", "11:00:00", 0}}},
-      {"a work file that cannot be created", nodo, unallamada + llamada("11:00:00", "Desconocida", "2:999/1"), {}, 1,
+       unallamada + llamada("11:00:00"), {}, E, "ERROR en identificador de tarifa\n", anteriores},
+      {"a work file that cannot be created", nodo, unallamada + llamada("11:00:00", "Desconocida", "2:999/1"), {}, E,
        "ERROR: Imposible crear fichero de datos.\n"
        "       Comprobar que el numero de FILES es suficientemente alto en el CONFIG.SYS\n",
-       {{"NIVARO.DAT/", ""}},
-       {{"COSTES.TXT", lineaclub("10:00:00"), 1}, {"COSTES.TXT", "Desconocida", 0}, {"MAIL/8.msg", "Club Norte", 1}}},
+       {{"COSTES.TXT", "informe anterior\r\n"}, {"NIVARO.DAT/", ""}}},
 
       // The reports and the messages.
-      {"COSTES in a folder that does not exist", nodo + "+COSTES NOHAY\\COSTES.TXT\n", unallamada, {}, 1,
-       "ERROR: Imposible generar fichero de costes (NOHAY\\COSTES.TXT)\n", anteriores,
-       {{"MAIL/8.msg", " Fecha     Hora      BBS", 1}, {"MAIL/8.msg", "Club Norte", 0}}},
-      {"COSTES on a full device", nodo + "+COSTES /dev/full\n", unallamada, {}, 1,
-       "ERROR: Imposible escribir fichero /dev/full\n", anteriores,
-       {{"MAIL/8.msg", lineaclub("10:00:00"), 1}, {"MAIL/8.msg", "Total factura.:     15.00", 1}}},
-      {"COSTE_BBS in a folder that does not exist", nodo + "+COSTE_BBS NOHAY\\BBS.TXT\n", unallamada, {}, 1,
-       "ERROR: Imposible crear fichero NOHAY\\BBS.TXT\n", anteriores,
-       {{"COSTES.TXT", "Total factura.:     15.00", 1}, {"MAIL/8.msg", "Total factura.:     15.00", 1}}},
-      {"COSTE_MES on a full device", nodo + "+COSTE_MES /dev/full\n", unallamada, {}, 1,
-       "ERROR: Imposible escribir fichero /dev/full\n", anteriores,
-       {{"COSTES.TXT", "Total factura.:     15.00", 1}, {"MAIL/8.msg", "Total factura.:     15.00", 1},
-        {"MAIL/9.msg", "Informe de costes por meses.", 1}, {"MAIL/9.msg", "TOTALES:", 1}}},
-      {"NETMAIL folder that does not exist", nodo + "+NETMAIL NOHAY\\\n", unallamada, {}, 1,
+      {"COSTES in a folder that does not exist", nodo + "+COSTES NOHAY\\COSTES.TXT\n", unallamada, {}, E,
+       "ERROR: Imposible generar fichero de costes (NOHAY\\COSTES.TXT)\n", anteriores},
+      {"COSTES on a full device", nodo + "+COSTES /dev/full\n", unallamada, {}, E,
+       "ERROR: Imposible escribir fichero /dev/full\n", anteriores},
+      {"COSTE_BBS in a folder that does not exist", nodo + "+COSTE_BBS NOHAY\\BBS.TXT\n", unallamada, {}, E,
+       "ERROR: Imposible crear fichero NOHAY\\BBS.TXT\n", anteriores},
+      {"COSTE_MES on a full device", nodo + "+COSTE_MES /dev/full\n", unallamada, {}, E,
+       "ERROR: Imposible escribir fichero /dev/full\n", anteriores},
+      {"NETMAIL folder that does not exist", nodo + "+NETMAIL NOHAY\\\n", unallamada, {}, E,
        "ERROR: Imposible crear mensaje: NOHAY\\1.msg\n", anteriores},
-      {"NETMAIL under a regular file", nodo + "+NETMAIL OTRO.TXT\\\n", unallamada, {}, 1,
+      {"NETMAIL under a regular file", nodo + "+NETMAIL OTRO.TXT\\\n", unallamada, {}, E,
        "ERROR: Imposible crear mensaje: OTRO.TXT\\1.msg\n", anteriores},
-      {"bad node address", nodo + "+DIRECCION 341/20\n", unallamada, {}, 1,
+      {"bad node address", nodo + "+DIRECCION 341/20\n", unallamada, {}, E,
        " Error en Address: 341/20\n Formato: zona:net\\nodo[.punto]\n\n", anteriores},
       {"work file kept when COSTES cannot be opened", nodo + "+COSTES NOHAY\\COSTES.TXT\n", jueves, {}, 1, "",
        {{"NIVARO.DAT", anteriores.at("NIVARO.DAT")}}},
-      {"work file kept when its list cannot be written", nodo + "+COSTES /dev/full\n", jueves, {}, 1,
+      {"work file kept when its list cannot be written", nodo + "+COSTES /dev/full\n", jueves, {}, E,
        "ERROR: Imposible escribir fichero /dev/full\n", {{"NIVARO.DAT", anteriores.at("NIVARO.DAT")}}},
 
       // Odd logs that are no error: the run completes.
@@ -265,12 +255,13 @@ TEST(nivaro, ReadOnlyNetmailFolderEndsTheRunAndLosesNothing) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   carpetaprueba temporal;
   const std::string& carpeta = temporal.ruta;
-  caso c{"read-only NETMAIL", nodo, unallamada, {}, 1, "ERROR: Imposible crear mensaje: MAIL\\8.msg\n", anteriores};
+  caso c{"read-only NETMAIL", nodo, unallamada, {}, CODIGOERROR, "ERROR: Imposible crear mensaje: MAIL\\8.msg\n",
+         anteriores};
   preparacarpeta(carpeta, c);
   std::filesystem::permissions(carpeta + "/MAIL", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::set<std::string> antes = contenido(carpeta);
   resultado r = ejecutanivaro(carpeta, {});
-  EXPECT_EQ(1, r.codigo);
+  EXPECT_EQ(CODIGOERROR, r.codigo);
   EXPECT_EQ(c.error, r.error);
   EXPECT_EQ(antes, contenido(carpeta));
   EXPECT_EQ(anteriores.at("COSTES.TXT"), leefichero(carpeta + "/COSTES.TXT"));

@@ -34,6 +34,28 @@ void restaurapantalla() {
 void finejecucion() {
   restaurapantalla();
   cierraflujos();
+  sistema->descarta();  // after a complete run nothing is left to remove
+}
+
+static void esperaotra() { muestraerror("Esperando a que termine otra copia de NIVARO...\r\n"); }
+
+// Before the run writes anything: a second run in the node folder waits for the first to end, so
+// that its reports and message numbers come after the first's.
+static void ocupacarpeta() {
+  if (sistema->bloquea(esperaotra)) return;
+  muestraerror("ERROR: Otra copia de NIVARO sigue en marcha\r\n");
+  sistema->termina(CODIGOERROR);
+}
+
+// What the run wrote, put in place all together; a failure stops there and is told like any other.
+static void confirmaejecucion() {
+  fallofinal fallo;
+  if (sistema->confirma(&fallo) == 0) return;
+  if (fallo.mensaje)
+    muestraerror("ERROR: Imposible crear mensaje: %s\r\n", fallo.nombre.c_str());
+  else
+    muestraerror("ERROR: Imposible escribir fichero %s\r\n", fallo.nombre.c_str());
+  sistema->termina(CODIGOERROR);
 }
 
 void preparapantalla() {
@@ -64,11 +86,13 @@ int nivaro(int argc, char** argv) {
   leeparametros(argc, argv);
   if (dvversion() != 0) dvpresente = 1;
   leeconfig();
+  ocupacarpeta();
   preparapantalla();
   procesalog();
   totalesinforme();
   informebbs();
   informemes();
   listabbs();
+  confirmaejecucion();
   return 1;
 }

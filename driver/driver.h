@@ -8,8 +8,8 @@ int nivaro(int argc, char** argv);  // the main sequence; returns 1 after a comp
 void preparapantalla();
 
 // The end of every run, complete or stopped by an error, registered as the program's one exit
-// routine: the screen put back in order, then every report file and message still open flushed and
-// closed.
+// routine: the screen put back in order, every report file and message still open flushed and
+// closed, and whatever the run wrote and did not put in place removed.
 void finejecucion();
 
 void restaurapantalla();  // whole screen, 7 on 0, row 25 blank, cursor to 1,24

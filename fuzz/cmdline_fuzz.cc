@@ -7,6 +7,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "fuzz/ejecucion.h"
+#include "screen/salida.h"
 
 static bool esfecha(const char* f) {
   if (f[0] == '\0') return true;
@@ -47,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     if (std::memchr(LOG, '\0', sizeof LOG) == nullptr || !sinminusculas(LOG))
       fallo("the log name is not upper case within its capacity");
   });
-  if (codigo != -1 && codigo != 1) fallo("the command line ended with another code than 1");
-  if (codigo == 1 && e.vista.error.empty() && e.vista.normal.empty()) fallo("the command line stopped silently");
+  // The help text asked for with '?' ends with 1, every error with the error code.
+  if (codigo != -1 && codigo != 1 && codigo != CODIGOERROR) fallo("the command line ended with another code");
+  if (codigo == CODIGOERROR && e.vista.error.empty()) fallo("the command line stopped without a message");
+  if (codigo == 1 && e.vista.normal.empty()) fallo("the command line ended without the help text");
   return 0;
 }

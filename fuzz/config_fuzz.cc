@@ -8,6 +8,7 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "fuzz/ejecucion.h"
+#include "screen/salida.h"
 
 template <std::size_t N>
 static void compruebatexto(const char (&texto)[N]) {
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     leeconfig();
     compruebatablas();
   });
-  if (codigo != -1 && codigo != 1) fallo("the configuration ended with another code than 1");
-  if (codigo == 1 && e.vista.error.empty()) fallo("the configuration stopped without a message");
+  if (codigo != -1 && codigo != CODIGOERROR) fallo("the configuration ended with another code than the error's");
+  if (codigo == CODIGOERROR && e.vista.error.empty()) fallo("the configuration stopped without a message");
   return 0;
 }

@@ -1,13 +1,15 @@
 // The whole run on a mailer log of any bytes, with a node that has address patterns, holidays, every
 // report and stored messages. The first byte picks the options of the command line, whether the
 // multitasker is present, and files that fail: a full disk under the call report, a work file or a
-// month report that cannot be created. The run ends complete or with its message, and code 1 either
-// way; a complete run has listed the unlisted BBS and deleted the work file.
+// month report that cannot be created. The run ends complete, with code 1, its files put in place,
+// the unlisted BBS listed and the work file deleted; or stopped, with its message and the error
+// code, and nothing of what it wrote put in place.
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
 #include "fuzz/ejecucion.h"
+#include "screen/salida.h"
 
 static const char configuracion[] =
     "DIRECCION 2:341/20.5\n"
@@ -70,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
     completa = true;
     if (e.fs.ficheros.count("NIVARO.DAT")) fallo("a complete run left the work file behind");
   });
-  if (!completa && codigo != 1) fallo("the run ended with another code than 1");
+  if (!completa && codigo != CODIGOERROR) fallo("a stopped run ended with another code than the error's");
+  if (completa != (e.fs.confirmaciones == 1)) fallo("a run's files were put in place, or not, against its end");
+  if (e.fs.descartes != 1) fallo("the end of the run did not remove what it left unfinished");
   if (!completa && e.vista.error.empty()) fallo("the run stopped without a message");
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/testing.h"
+#include "screen/salida.h"
 #include "report/informe.h"
 
 // Every day type has its band; Nacional is not priced under P, so its afternoon calls fall to R.
@@ -124,6 +125,7 @@ struct casoe2e {
   std::string error = "";
   std::string fichero = "FD.LOG";
   std::string config = configuracion;
+  int codigo = 1;  // a complete run
 };
 
 static std::string sinfestivo() {
@@ -255,11 +257,11 @@ static const casoe2e casos[] = {
      "+ 10:00:00  Calling Club Norte, 2:341/20\n"
      "= 10:00:15  CONNECT 2400\n"
      "$ 10:02:20  Sesion, 2:01\n",
-     cabecera() + " 05/09/91  10:00:00  Club Norte                   0         0    1:00    15.00\n",
+     "",  // a run that stops leaves no report behind
      "No se ha encontrado una tarifa que sea valida para esta\n"
      "llamada. Revise que su configuracion es correcta.\n"
      "Fecha: 25/12/91  Hora: 10:00:00  BBS: Club Norte\n",
-     "FD.LOG", sinfestivo()},
+     "FD.LOG", sinfestivo(), CODIGOERROR},
 
     {"unlisted BBS, names without case, nothing before the first date line",
      {},
@@ -336,7 +338,7 @@ TEST(nivaro, WritesTheCallReportOfTheLog) {
     escribefichero(carpeta + "/NIVARO.CFG", c.config);
     escribefichero(carpeta + "/" + c.fichero, c.log);
     resultado r = ejecutanivaro(carpeta, c.argumentos);
-    EXPECT_EQ(1, r.codigo);
+    EXPECT_EQ(c.codigo, r.codigo);
     EXPECT_EQ(c.error, r.error);
     if (c.costes.empty())
       EXPECT_FALSE(existefichero(carpeta + "/COSTES.TXT"));

@@ -84,7 +84,7 @@ void leefecha(const char* linea, char* fecha) {
   while (mes < 12 && !hayen(linea, 19, nombres[mes])) ++mes;
   if (mes == 12) {
     muestraerror("ERROR en formato de fecha:\r\n%-74.74s\r\n", linea);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   char dia[3], anio[3];
   trozo(linea, 16, 2, dia);
@@ -222,7 +222,7 @@ void procesalog() {
   ficherolineas* f = ficherolog = abrelineas(LOG);
   if (!f) {
     muestraerror("ERROR: %s no encontrado.\n", LOG);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   llamadarec ll{};
   char fecha[9] = "";
@@ -337,7 +337,7 @@ void procesalog() {
   // A log that could not be read to its end is no complete run: its report would leave calls out.
   if (errorlineas(f)) {
     muestraerror("ERROR: Imposible leer fichero %s\r\n", LOG);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   cierralineas(f);
   ficherolog = nullptr;

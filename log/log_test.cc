@@ -11,6 +11,7 @@
 #include "platform/testing.h"
 #include "report/informe.h"
 #include "screen/multitasker.h"
+#include "screen/salida.h"
 
 TEST(leefecha, TakesDayMonthAndYearFromTheirColumns) {
   struct {
@@ -44,7 +45,7 @@ TEST(leefecha, UnknownMonthEndsTheRun) {
     SCOPED_TRACE(linea);
     entornoprueba e;
     char fecha[9];
-    EXPECT_EQ(1, e.codigosalida([&] { leefecha(linea, fecha); }));
+    EXPECT_EQ(CODIGOERROR, e.codigosalida([&] { leefecha(linea, fecha); }));
     EXPECT_EQ("ERROR en formato de fecha:\r\n" + std::string(linea) + std::string(74 - std::strlen(linea), ' ') + "\r\n",
               e.vista.error);
   }
@@ -136,7 +137,7 @@ TEST(procesalog, FatalErrorsOfTheLog) {
     nodominimo(e);
     copiatexto(fechaini, c.inicio);
     if (!c.log.empty()) e.fs.ficheros["FD.LOG"] = c.log;
-    EXPECT_EQ(1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(CODIGOERROR, e.codigosalida([] { procesalog(); }));
     EXPECT_EQ(c.mensaje, e.vista.error);
   }
 }
@@ -151,7 +152,7 @@ TEST(procesalog, ReadErrorEndsTheRunInsteadOfPassingForTheEnd) {
   log += std::string(70000, '~') + "\n+ 11:00:00  Calling Club, 1:100/1\n";
   e.fs.ficheros["FD.LOG"] = log;
   e.fs.fallalectura["FD.LOG"] = bueno + 20000;  // past the first buffer: a refill fails
-  EXPECT_EQ(1, e.codigosalida([] { procesalog(); }));
+  EXPECT_EQ(CODIGOERROR, e.codigosalida([] { procesalog(); }));
   EXPECT_EQ("ERROR: Imposible leer fichero FD.LOG\r\n", e.vista.error);
   EXPECT_EQ(1, lineasinforme);  // the call read before the failure was reported
 }

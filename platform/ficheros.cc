@@ -2,6 +2,7 @@
 // matched without regard to case, the exact name first; and the search by pattern for stored messages.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/linux.h"
+#include "platform/transaccion.h"
 
 static bool existe(const std::string& ruta) {
   struct stat st;
@@ -103,15 +105,45 @@ static long escribe(int fd, const void* origen, std::size_t n) {
   }
 }
 
+// Devices, FIFOs and whatever else is not an ordinary file (a printer, /dev/stdout) are written
+// directly, as before; an ordinary file, or a name that does not exist yet, through a temporary.
+static bool directo(const std::string& ruta) {
+  struct stat st;
+  return ruta.compare(0, 5, "/dev/") == 0 || (::stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+}
+
 int doslinux::abre(const char* nombre, modofichero modo) {
   std::string ruta = resuelvenombre(nombre);
-  int banderas = O_RDONLY;
-  if (modo == modofichero::escritura) banderas = O_WRONLY | O_CREAT | O_TRUNC;
-  if (modo == modofichero::agregar) banderas = O_WRONLY | O_CREAT | O_APPEND;
-  int h = ::open(ruta.c_str(), banderas | O_CLOEXEC, 0666);
+  int h = -1;
+  switch (modo) {
+    case modofichero::lectura:
+      h = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+      break;
+    case modofichero::relectura:
+      h = abrependiente(ruta, O_RDONLY);
+      if (h == -1) h = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      break;
+    case modofichero::escritura:
+      h = directo(ruta) ? ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+                        : createmporal(ruta, nombre, clasefinal::informe, false);
+      break;
+    case modofichero::agregar:
+      if (directo(ruta)) {
+        h = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      } else {
+        h = abrependiente(ruta, O_WRONLY | O_APPEND);
+        if (h == -1) h = createmporal(ruta, nombre, clasefinal::informe, true);
+      }
+      break;
+    case modofichero::mensaje:
+      h = createmporal(ruta, nombre, clasefinal::mensaje, false);
+      break;
+  }
   if (h < 0) return -1;
   struct stat st;
-  if (modo == modofichero::lectura && ::fstat(h, &st) == 0 && S_ISDIR(st.st_mode)) {
+  // A folder is no file to read; a file read back is an ordinary one or none.
+  if ((modo == modofichero::lectura || modo == modofichero::relectura) &&
+      (::fstat(h, &st) != 0 || S_ISDIR(st.st_mode) || (modo == modofichero::relectura && !S_ISREG(st.st_mode)))) {
     ::close(h);
     return -1;
   }
@@ -122,7 +154,35 @@ long doslinux::graba(int manejador, const void* origen, std::size_t n) { return 
 
 int doslinux::cierra(int manejador) { return ::close(manejador) == 0 ? 0 : -1; }
 
-int doslinux::borra(const char* nombre) { return ::unlink(resuelvenombre(nombre).c_str()) == 0 ? 0 : -1; }
+int doslinux::borra(const char* nombre) {
+  borraalfinal(resuelvenombre(nombre), nombre);
+  return 0;
+}
+
+int doslinux::confirma(fallofinal* fallo) {
+  clasefinal clase;
+  if (confirmatodo(&fallo->nombre, &clase)) return 0;
+  fallo->mensaje = clase == clasefinal::mensaje;
+  return -1;
+}
+
+void doslinux::descarta() { descartatodo(); }
+
+bool doslinux::bloquea(void (*avisa)()) {
+  // The lock is on the node folder itself, so that no file is added to it; the kernel lets it go
+  // however the run ends.
+  static int carpeta = -1;
+  if (carpeta < 0) carpeta = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (carpeta < 0) return true;  // a folder that cannot be opened cannot be shared either
+  if (::flock(carpeta, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return true;
+  avisa();
+  for (int i = 0; i < esperabloqueo * 10; ++i) {
+    ::usleep(100000);
+    if (::flock(carpeta, LOCK_EX | LOCK_NB) == 0) return true;
+  }
+  return false;
+}
 
 std::vector<std::string> doslinux::busca(const char* patron) {
   std::string p(patron);

@@ -62,8 +62,7 @@ TEST(coincidepatron, StarsQuestionMarksAndCase) {
   for (const auto& c : casos) EXPECT_EQ(c.coincide, coincidepatron(c.patron, c.nombre)) << c.patron << " " << c.nombre;
 }
 
-// A file written through the streams on Linux: blocks of every size in order, and a failed write
-// told when the file is closed.
+// A file written on Linux: blocks of every size in order, under its name once the run completes.
 TEST(doslinux, WrittenFileHoldsEveryBlockInOrder) {
   doslinux real;
   carpetaprueba temporal;
@@ -77,6 +76,8 @@ TEST(doslinux, WrittenFileHoldsEveryBlockInOrder) {
     ASSERT_EQ(static_cast<long>(trozo.size()), real.graba(h, trozo.data(), trozo.size()));
   }
   EXPECT_EQ(0, real.cierra(h));
+  fallofinal fallo;
+  EXPECT_EQ(0, real.confirma(&fallo));
   EXPECT_EQ(esperado, leefichero(d + "/GRANDE.TXT"));
 }
 
@@ -105,21 +106,5 @@ TEST(doslinux, FailedWriteIsToldWhenTheFileCloses) {
     return cierraflujo(f) == -1 ? 0 : 4;
   });
   EXPECT_EQ(0, codigo);
-  EXPECT_EQ(100000u, leefichero(d + "/LLENO.TXT").size());  // what fitted is on the disk
+  EXPECT_FALSE(existefichero(d + "/LLENO.TXT"));  // a file that failed never reached its name
 }
-
-// The end of the program, with a file left open, writes all that was handed over and does not hang.
-TEST(doslinux, EndOfTheProgramWritesWhatIsOnItsWay) {
-  carpetaprueba temporal;
-  const std::string& d = temporal.ruta;
-  int codigo = enhijo([&]() -> int {
-    static doslinux real;
-    int h = real.abre((d + "/ABIERTO.TXT").c_str(), modofichero::escritura);
-    std::string trozo(65536, 'y');
-    for (int i = 0; i < 20; ++i) real.graba(h, trozo.data(), trozo.size());
-    std::exit(7);  // without closing it
-  });
-  EXPECT_EQ(7, codigo);
-  EXPECT_EQ(std::string(20 * 65536, 'y'), leefichero(d + "/ABIERTO.TXT"));
-}
-

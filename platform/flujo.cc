@@ -39,15 +39,16 @@ static void graba(void* destino, const char* bytes, std::size_t n) {
 }
 
 flujo* abreflujo(const char* nombre, const char* modo) {
-  modofichero m = modofichero::lectura;
+  modofichero m = std::strcmp(modo, "rb") == 0 ? modofichero::relectura : modofichero::lectura;
   if (modo[0] == 'w') m = modofichero::escritura;
   if (modo[0] == 'a') m = modofichero::agregar;
+  if (modo[0] == 'm') m = modofichero::mensaje;
   int h = sistema->abre(nombre, m);
   if (h < 0) return nullptr;
   // Zeroed, which touches all of its buffer now: a run takes the same memory whatever its log holds.
   flujo* f = new flujo();
   f->manejador = h;
-  f->lectura = (m == modofichero::lectura);
+  f->lectura = (m == modofichero::lectura || m == modofichero::relectura);
   f->texto = std::strchr(modo, 'b') == nullptr;
   f->salida = tampon{f->buffer, TAMFLUJO, 0, graba, f};
   f->siguiente = abiertos;

@@ -19,8 +19,10 @@ struct textoformado {
 };
 void formatea(textoformado& t, const char* formato, va_list args) __attribute__((format(printf, 2, 0)));
 
-// "w" text, created or emptied; "a" text, appended or created; "wb" binary, created or emptied;
-// "rb" binary read. Returns nullptr when the file cannot be opened.
+// "w" text, a new file under the name; "a" text, appended to what the name holds; "wb" binary, a new
+// file; "m" text, a new stored message (the name it is begun under); "rb" binary, a file of the
+// program's own read back (never through a symbolic link). Returns nullptr when the file cannot be
+// opened. What is written reaches its name when the run completes.
 flujo* abreflujo(const char* nombre, const char* modo);
 void escribeflujo(flujo* f, const char* texto);                                     // the text as it is
 void escribetexto(flujo* f, const char* texto, std::size_t n);                      // n bytes of text

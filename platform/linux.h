@@ -25,6 +25,9 @@ struct doslinux : dos {
   int cierra(int manejador) override;
   int borra(const char* nombre) override;
   std::vector<std::string> busca(const char* patron) override;
+  int confirma(fallofinal* fallo) override;
+  void descarta() override;
+  bool bloquea(void (*avisa)()) override;
   fechahora reloj() override;
   void errorestandar(const char* texto) override;
   void alsalir(void (*manejador)()) override;  // the program's one end routine
@@ -58,9 +61,15 @@ struct presentadorplano : presentador {
 
  private:
   void vacia();  // what is pending to `normal`, flushed
+  static void escribenormal(void* destino, const char* bytes, std::size_t n);
+  void fallo(int error);
+  bool cerrada = false;  // `normal` takes nothing more
   tampon pendientes;
   char pendiente[TAMPLANO];  // ordinary text converted and not yet handed to `normal`
 };
+
+// A text at once, as plain mode writes it, in pieces of TAMERRORPLANO bytes.
+void escribeplano(std::FILE* f, const char* texto);
 
 // Picks the presenter for the program's stdout: the full screen on an interactive terminal of at least
 // 80x25, plain lines otherwise.

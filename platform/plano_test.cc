@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "platform/linux.h"
 #include "platform/testing.h"
 
-TEST(presentadorplano, LinesInUtf8WithoutCarriageReturnsOrBells) {
+TEST(presentadorplano, LinesInUtf8WithoutCarriageReturns) {
   presentadorplano p;
   p.normal = std::tmpfile();
   p.errores = std::tmpfile();
@@ -21,7 +23,7 @@ TEST(presentadorplano, LinesInUtf8WithoutCarriageReturnsOrBells) {
   p.salida((largo + "\r\n").c_str(), clasetexto::normal);
   p.final();
   EXPECT_EQ(" ┌─┐ x\n" + largoutf8 + "\n", contenidode(p.normal));
-  EXPECT_EQ("ERROR ░\n", contenidode(p.errores));
+  EXPECT_EQ("•◘ERROR ░\n", contenidode(p.errores));  // a bell or backspace in a name rings nothing
   std::fclose(p.normal);
   std::fclose(p.errores);
 }
@@ -41,4 +43,36 @@ TEST(cp437autf8, BoxLinesShadesAndAccents) {
   std::string s;
   for (unsigned char c : {0xDA, 0xC4, 0xB0, 0xA4, 0x41}) cp437autf8(c, s);
   EXPECT_EQ("┌─░ñA", s);
+}
+
+// A standard output that takes nothing more: a pipe whose reader has gone ends the screen text in
+// silence; any other failure is said once on stderr. Neither stops the run.
+TEST(presentadorplano, StandardOutputThatFailsIsToldOnceUnlessItIsAClosedPipe) {
+  auto antes = std::signal(SIGPIPE, SIG_IGN);
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe(tubo));
+  ::close(tubo[0]);
+  struct {
+    const char* caso;
+    std::FILE* normal;
+    const char* error;
+  } casos[] = {
+      {"closed pipe", ::fdopen(tubo[1], "w"), ""},
+      {"full disk", std::fopen("/dev/full", "w"), "ERROR: Imposible escribir en la salida estandar\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_NE(nullptr, c.normal);
+    presentadorplano p;
+    p.normal = c.normal;
+    p.errores = std::tmpfile();
+    p.inmediato = true;
+    p.salida("uno\r\n", clasetexto::normal);
+    p.salida("dos\r\n", clasetexto::normal);
+    p.final();
+    EXPECT_EQ(c.error, contenidode(p.errores));
+    std::fclose(c.normal);
+    std::fclose(p.errores);
+  }
+  std::signal(SIGPIPE, antes);
 }

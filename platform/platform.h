@@ -42,7 +42,24 @@ struct fechahora {  // the local clock
   int anio, mes, dia, hora, minuto, segundo;  // mes 1 to 12, anio in full
 };
 
-enum class modofichero { lectura, escritura, agregar };  // read only; create or empty; append or create
+// How a file is opened. A run that does not complete leaves every file as it found it, so what it
+// writes reaches its final name only when the run completes (the real layer writes it under a
+// temporary name beside it until then; devices and FIFOs are written directly).
+enum class modofichero {
+  lectura,     // read, as NIVARO.CFG and the log are
+  relectura,   // read back a file of the program's own: what this run wrote to it, or the file there
+               // unless it is a symbolic link (then it counts as absent)
+  escritura,   // a new file under this name
+  agregar,     // the same, beginning with what the file holds (or what this run wrote to it)
+  mensaje,     // a new stored message; the name is the one it is begun under, and its number is the
+               // one free in its folder when the run completes
+};
+
+// The file that could not be put in place, as the program named it.
+struct fallofinal {
+  std::string nombre;
+  bool mensaje = false;
+};
 
 struct dos {  // files by handle, search by pattern, delete, clock, standard error, program end
   virtual ~dos() = default;
@@ -50,14 +67,26 @@ struct dos {  // files by handle, search by pattern, delete, clock, standard err
   virtual long lee(int manejador, void* destino, std::size_t n) = 0;         // bytes read, 0 at end, -1
   virtual long graba(int manejador, const void* origen, std::size_t n) = 0;  // bytes written or -1
   virtual int cierra(int manejador) = 0;                                     // 0, or -1 on failure
-  virtual int borra(const char* nombre) = 0;                                 // 0, or -1
+  virtual int borra(const char* nombre) = 0;  // when the run completes, like every other change
   // The names (without folder) of the ordinary files that match a pattern such as "C:\MAIL\*.msg".
   virtual std::vector<std::string> busca(const char* patron) = 0;
+  // Everything the run wrote, put in place: 0, or -1 at the first file that could not be (those
+  // before it stay in place).
+  virtual int confirma(fallofinal* fallo) = 0;
+  virtual void descarta() = 0;  // what the run wrote and did not put in place, removed
+  // One run at a time in the node folder: true once this run holds the folder, false when another
+  // still holds it after `esperabloqueo` seconds; `avisa` runs once if the run has to wait.
+  virtual bool bloquea(void (*avisa)()) = 0;
+  int esperabloqueo = 300;
   virtual fechahora reloj() = 0;
   virtual void errorestandar(const char* texto) = 0;  // the standard error stream
   virtual void alsalir(void (*manejador)()) = 0;      // the program's end routine, run by termina()
   [[noreturn]] virtual void termina(int codigo) = 0;  // every run ends here, complete or not
 };
+
+// The number of a stored message's file name: the digits before its first '.' (after blanks and a
+// sign), in 64 bits; past them it stays at the largest number.
+int64_t numeromensaje(const char* nombre);
 
 extern consola* pantalla;
 extern dos* sistema;

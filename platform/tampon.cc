@@ -55,7 +55,10 @@ const tablasutf8& tablautf8() {
     tablasutf8 t{};
     for (int c = 0; c < 256; ++c) {
       std::string s;
-      if (c != '\r' && c != '\a' && c != '\b') cp437autf8(static_cast<unsigned char>(c), s);
+      if (c == '\n')
+        s = "\n";
+      else if (c != '\r')
+        glifocp437(static_cast<unsigned char>(c), s);
       enutf8& u = t.forma[static_cast<std::size_t>(c)];
       u.n = static_cast<uint8_t>(s.size());
       std::memcpy(u.bytes, s.data(), s.size());

@@ -18,6 +18,8 @@ void ponbytes(tampon& t, const char* bytes, std::size_t n);  // the bytes as the
 void vaciatampon(tampon& t);                                  // what it holds goes on now
 // Text as a text stream of the old runtime writes it: each line feed becomes CR LF.
 void ponconcrlf(tampon& t, const char* texto, std::size_t n);
-// Code page 437 text as UTF-8 lines: every byte from 0x80 as its character, CR, bell and backspace
-// dropped (a line is a line; a log rings no bells), everything else as it is.
+// Code page 437 text as UTF-8 lines: the program's line ends as "\n" (CR dropped), and every other
+// byte as the character the PC screen shows for it. The program's own texts hold no other control
+// code, so one can only come from a file it read (a BBS name from the nodelist): shown as its glyph,
+// it never reaches a terminal as an escape sequence.
 void ponutf8(tampon& t, const char* texto, std::size_t n);

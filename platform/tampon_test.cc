@@ -50,12 +50,14 @@ TEST(tampon, NeverWritesPastItsEndWhereverAConvertedByteFalls) {
   }
 }
 
-TEST(ponutf8, DropsCarriageReturnsAndBellsAndConvertsTheHighHalf) {
+// No escape sequence of a BBS name reaches a terminal: every control code but the line end is shown
+// as the PC screen shows it.
+TEST(ponutf8, KeepsTheLineEndAndShowsEveryOtherControlCode) {
   std::string fuera;
   char b[8];
   tampon t{b, sizeof b, 0, guarda, &fuera};
-  const std::string texto = "a\r\n\a\bx\xB0\xDA\x01\x1b\x7f";
+  const std::string texto = "a\r\n\a\bx\xB0\xDA\x01\x1b[2J\t\x7f";
   ponutf8(t, texto.data(), texto.size());
   vaciatampon(t);
-  EXPECT_EQ("a\nx░┌\x01\x1b\x7f", fuera);
+  EXPECT_EQ("a\n•◘x░┌☺←[2J○⌂", fuera);
 }

@@ -19,6 +19,10 @@ static int64_t relojmonotono() {
 
 presentadorterminal::presentadorterminal(consolavirtual* c, int descriptor) : con(c), fd(descriptor), reloj(relojmonotono) {}
 
+void presentadorterminal::salida(const char* texto, clasetexto clase) {
+  if (clase == clasetexto::error && errores) escribeplano(errores, texto);
+}
+
 void presentadorterminal::cambio() {
   if (--quedan > 0) return;
   int64_t ahora = reloj();

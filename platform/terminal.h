@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/celdas.h"
@@ -15,9 +16,10 @@ struct presentadorterminal : presentador {
   std::string enviado;   // what the terminal would have got, when fd < 0
   int64_t (*reloj)();    // milliseconds of a monotonic clock
   int cuadros = 0;       // frames sent so far
+  std::FILE* errores = nullptr;  // where error lines also go as plain text (stderr, when it is no terminal)
 
   presentadorterminal(consolavirtual* c, int descriptor);
-  void salida(const char*, clasetexto) override {}  // the cells show everything, decoration too
+  void salida(const char* texto, clasetexto clase) override;  // the cells show everything, decoration too
   void cambio() override;
   void antesdeerror() override;  // the frame now, the cursor where the console has it
   void final() override;         // the last frame, default colours, a visible cursor at 1,24

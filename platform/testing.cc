@@ -26,16 +26,24 @@
 #include "screen/screen.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
-  const char* modos[] = {"r", "w", "a"};
+  const char* modos[] = {"r", "r", "w", "a", "w"};
   abiertos.push_back(std::string(nombre) + ":" + modos[static_cast<int>(modo)]);
   if (noabre.count(nombre)) return -1;
+  bool lee = modo == modofichero::lectura || modo == modofichero::relectura;
   auto it = ficheros.find(nombre);
-  if (modo == modofichero::lectura && it == ficheros.end()) return -1;
-  if (modo == modofichero::escritura) ficheros[nombre].clear();
+  if (lee && it == ficheros.end()) return -1;
+  if (modo == modofichero::escritura || modo == modofichero::mensaje) ficheros[nombre].clear();
   if (modo == modofichero::agregar) ficheros[nombre];
   int h = siguiente++;
-  manejos[h] = manejo{nombre, modo == modofichero::agregar ? ficheros[nombre].size() : 0, modo != modofichero::lectura};
+  manejos[h] = manejo{nombre, modo == modofichero::agregar ? ficheros[nombre].size() : 0, !lee};
   return h;
+}
+
+bool dosfalso::bloquea(void (*avisa)()) {
+  if (!ocupada) return true;
+  ++esperas;
+  avisa();
+  return false;
 }
 
 long dosfalso::lee(int manejador, void* destino, std::size_t n) {

@@ -27,6 +27,9 @@ struct dosfalso : dos {
   fechahora hora{1994, 3, 3, 9, 41, 37};
   std::vector<void (*)()> manejadores;
   int maximolectura = 0;  // when > 0, no read returns more than this many bytes
+  int confirmaciones = 0, descartes = 0;  // what the end of the run did: its files put in place, or not
+  bool ocupada = false;   // another run holds the node folder, and never lets it go
+  int esperas = 0;        // times the run said it waits for it
   std::map<std::string, std::size_t> fallalectura;  // name -> reads fail once they reach this offset
 
   int abre(const char* nombre, modofichero modo) override;
@@ -35,6 +38,10 @@ struct dosfalso : dos {
   int cierra(int manejador) override;
   int borra(const char* nombre) override;
   std::vector<std::string> busca(const char* patron) override;
+  // The files are written where they are named at once; the end of the run only counts.
+  int confirma(fallofinal*) override { return ++confirmaciones, 0; }
+  void descarta() override { ++descartes; }
+  bool bloquea(void (*avisa)()) override;
   fechahora reloj() override { return hora; }
   void errorestandar(const char* texto) override { error += texto; }
   void alsalir(void (*manejador)()) override { manejadores.push_back(manejador); }

@@ -20,7 +20,7 @@ static flujo* creainforme(const char* nombre) {
   flujo* f = abreflujo(nombre, "w");
   if (f == nullptr) {
     muestraerror("ERROR: Imposible crear fichero %s\n", nombre);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   return f;
 }

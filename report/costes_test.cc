@@ -10,6 +10,7 @@
 #include "cost/cost.h"
 #include "platform/testing.h"
 #include "report/informe.h"
+#include "screen/salida.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST(informebbs, AFileThatCannotBeCreatedEndsTheRunBeforeTheMessage) {
     llenarun();
     ponmensajes();
     e.fs.noabre.insert(c.nombre);
-    EXPECT_EQ(1, e.codigosalida(c.informe));
+    EXPECT_EQ(CODIGOERROR, e.codigosalida(c.informe));
     EXPECT_EQ(std::string("ERROR: Imposible crear fichero ") + c.nombre + "\n", e.vista.error);
     EXPECT_TRUE(e.fs.ficheros.empty());
   }

@@ -105,6 +105,8 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
     lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr);
     costetotal = 12.5f;
     totalesinforme();
+    fallofinal fallo;
+    ASSERT_EQ(0, real.real.confirma(&fallo));  // the message reaches its name as a run completes
     std::string nuestro = leefichero(d + "/net/1.msg");
     ASSERT_GT(nuestro.size(), 190u);
     ASSERT_EQ(1u, palabra16(nuestro, 186));

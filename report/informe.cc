@@ -73,7 +73,7 @@ void cabecerainforme() {
     fcostes = abreflujo(COSTES, "w");
     if (!fcostes) {
       muestraerror("ERROR: Imposible generar fichero de costes (%s)\n", COSTES);
-      sistema->termina(1);
+      sistema->termina(CODIGOERROR);
     }
     encabeza(fcostes, "\n");
   }
@@ -199,7 +199,7 @@ void totalesinforme() {
 void cierrainforme(flujo* f, const char* nombre) {
   if (cierraflujo(f) == 0) return;
   muestraerror("ERROR: Imposible escribir fichero %s\r\n", nombre);
-  sistema->termina(1);
+  sistema->termina(CODIGOERROR);
 }
 
 void reiniciainforme() {

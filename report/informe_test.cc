@@ -261,7 +261,7 @@ TEST(totalesinforme, FailedWriteEndsTheRun) {
     entornoprueba e;
     preparainforme();
     e.fs.nograba.insert(c.lleno);
-    EXPECT_EQ(1, e.codigosalida(dosllamadasytotales));
+    EXPECT_EQ(CODIGOERROR, e.codigosalida(dosllamadasytotales));
     EXPECT_EQ(c.error, e.vista.error);
   }
 }
@@ -271,7 +271,7 @@ TEST(cabecerainforme, UncreatableCostsFileEndsTheRunAfterTheMessageHeader) {
   preparainforme();
   e.fs.noabre.insert("COSTES.TXT");
   e.fs.alsalir(cierraflujos);  // as the program's end does
-  EXPECT_EQ(1, e.codigosalida(dosllamadasytotales));
+  EXPECT_EQ(CODIGOERROR, e.codigosalida(dosllamadasytotales));
   EXPECT_EQ("ERROR: Imposible generar fichero de costes (COSTES.TXT)\n", e.vista.error);
   std::string m = e.fs.ficheros["NET\\1.msg"];
   ASSERT_GE(m.size(), 190u);

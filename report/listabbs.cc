@@ -33,7 +33,7 @@ void anotabbs(const char* nombre) {
     if (!fdatos) {
       muestraerror("ERROR: Imposible crear fichero de datos.\r\n");
       muestraerror("       Comprobar que el numero de FILES es suficientemente alto en el CONFIG.SYS\r\n");
-      sistema->termina(1);
+      sistema->termina(CODIGOERROR);
     }
     imprimeflujo(fdatos, "Fichero de datos de NIVARO.%s%c\n", creditodatos, 0x1A);
   }
@@ -52,7 +52,7 @@ void agregabbs(char* linea) {
     bbsrec* b = new (std::nothrow) bbsrec{};
     if (!b) {
       muestraerror("ERROR en NIVARO.CFG: Memoria insuficiente leyendo BBS\r\n%s\r\n", linea);
-      sistema->termina(1);
+      sistema->termina(CODIGOERROR);
     }
     copiatexto(b->nombre, nombre);
     directorio[static_cast<std::size_t>(nbbs)] = b;

@@ -9,6 +9,7 @@
 #include "config/directorio.h"
 #include "platform/flujo.h"
 #include "platform/testing.h"
+#include "screen/salida.h"
 
 static const std::string primeralinea = "Fichero de datos de NIVARO. Nombres de BBS que faltan en la configuracion.\x1A\n";
 
@@ -43,7 +44,7 @@ TEST(anotabbs, WorkFileHoldsEveryCallWithoutTranslation) {
 TEST(anotabbs, UncreatableWorkFileEndsTheRun) {
   entornoprueba e;
   e.fs.noabre.insert("NIVARO.DAT");
-  EXPECT_EQ(1, e.codigosalida([] { anotabbs("ALFA"); }));
+  EXPECT_EQ(CODIGOERROR, e.codigosalida([] { anotabbs("ALFA"); }));
   EXPECT_EQ(
       "ERROR: Imposible crear fichero de datos.\r\n"
       "       Comprobar que el numero de FILES es suficientemente alto en el CONFIG.SYS\r\n",
@@ -104,7 +105,7 @@ TEST(listabbs, CostesThatDoesNotTakeTheListKeepsTheWorkFile) {
     const char* error;
   } casos[] = {
       {"cannot be opened", false, -1, ""},  // nothing shown: the names wait for another run
-      {"disk full", true, 1, "ERROR: Imposible escribir fichero COSTES.TXT\r\n"},
+      {"disk full", true, CODIGOERROR, "ERROR: Imposible escribir fichero COSTES.TXT\r\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

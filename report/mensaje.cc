@@ -30,19 +30,24 @@ static void pontexto(unsigned char* campo, std::size_t tam, const char* texto) {
   std::memcpy(campo, texto, n);
 }
 
+// The highest number this run has begun a message under: its messages are not in the folder until
+// the run completes, and the next one must still come after them.
+static int64_t ultimomensaje;
+
 void nombremensaje(char* destino, int capacidad) {
   // NETMAIL holds 71 characters: "*.msg" and the NUL still fit.
   char patron[sizeof NETMAIL + 5];
   std::snprintf(patron, sizeof patron, "%s*.msg", NETMAIL);
   std::vector<std::string> hallados = sistema->busca(patron);
-  // Read in 32 bits: the next number is one above the highest present however many there are.
+  // Read in 64 bits, so that no number present wraps the next one round to a number already taken.
   int64_t mayor = 0;
   for (std::size_t i = 0; i < hallados.size(); ++i) {
-    std::string base = hallados[i].substr(0, hallados[i].find('.'));
-    int64_t n = leelargo(base.c_str());
+    int64_t n = numeromensaje(hallados[i].c_str());
     if (i == 0 || n > mayor) mayor = n;
   }
-  std::snprintf(destino, static_cast<std::size_t>(capacidad), "%s%lld.msg", NETMAIL, static_cast<long long>(mayor + 1));
+  if (ultimomensaje > mayor) mayor = ultimomensaje;
+  int64_t siguiente = mayor < INT64_MAX ? mayor + 1 : mayor;
+  std::snprintf(destino, static_cast<std::size_t>(capacidad), "%s%lld.msg", NETMAIL, static_cast<long long>(siguiente));
 }
 
 // The part of the text before the first `marca`, read as a number; the text moves past the mark.
@@ -66,7 +71,7 @@ void partedireccion(const char* direccion, int16_t* zona, int16_t* red, int16_t*
   if (!dospuntos || !barra) {
     muestraerror(" Error en Address: %s\r\n", direccion);
     muestraerror(" Formato: zona:net\\nodo[.punto]\r\n\n");
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
   int16_t n = parte(resto, '.', &conpunto);
   if (conpunto) {
@@ -94,6 +99,12 @@ void fechamensaje(char* destino) {
 void creamensaje(int tipo) {
   unsigned char cabecera[190] = {};
   nombremensaje(rutamensaje, sizeof rutamensaje);
+  // A tosser reads message numbers as 32-bit numbers at most: past them there is no number left.
+  int64_t numero = numeromensaje(rutamensaje + std::strlen(NETMAIL));
+  if (numero > INT32_MAX) {
+    muestraerror("ERROR: Imposible crear mensaje: %s\r\n", rutamensaje);
+    sistema->termina(CODIGOERROR);
+  }
   int16_t zona, red, nodo, punto;
   partedireccion(DIRECCI, &zona, &red, &nodo, &punto);  // may end the program: no file exists yet
 
@@ -117,11 +128,12 @@ void creamensaje(int tipo) {
   pon16(cabecera + 186, 1);                             // attribute: Private
   pon16(cabecera + 188, 0);                             // next reply
 
-  fmensaje = abreflujo(rutamensaje, "w");
+  fmensaje = abreflujo(rutamensaje, "m");
   if (!fmensaje) {
     muestraerror("ERROR: Imposible crear mensaje: %s\r\n", rutamensaje);
-    sistema->termina(1);
+    sistema->termina(CODIGOERROR);
   }
+  ultimomensaje = numero;
   // The header goes out raw: node 10 must stay the byte 0x0A, not turn into CR LF.
   escribebytes(fmensaje, cabecera, sizeof cabecera);
   if (AREA[0] != '\0') imprimeflujo(fmensaje, "AREA: %s\n", AREA);
@@ -131,4 +143,5 @@ void creamensaje(int tipo) {
 void reiniciamensaje() {
   fmensaje = nullptr;
   rutamensaje[0] = '\0';
+  ultimomensaje = 0;
 }

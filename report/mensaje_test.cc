@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "platform/flujo.h"
 #include "platform/testing.h"
+#include "screen/salida.h"
 
 // A text field of the header: the text, then zeros to the end of the field.
 static std::string campo(const std::string& texto, std::size_t tam) { return texto + std::string(tam - texto.size(), '\0'); }
@@ -103,7 +104,7 @@ TEST(creamensaje, BadAddressStopsBeforeAnyFile) {
     entornoprueba e;
     copiatexto(NETMAIL, "NET\\");
     copiatexto(DIRECCI, direccion);
-    EXPECT_EQ(1, e.codigosalida([] { creamensaje(1); }));
+    EXPECT_EQ(CODIGOERROR, e.codigosalida([] { creamensaje(1); }));
     EXPECT_EQ(std::string(" Error en Address: ") + direccion + "\r\n Formato: zona:net\\nodo[.punto]\r\n\n", e.vista.error);
     EXPECT_TRUE(e.fs.ficheros.empty());
     EXPECT_TRUE(e.fs.abiertos.empty());
@@ -115,7 +116,7 @@ TEST(creamensaje, UncreatableFileEndsTheProgram) {
   copiatexto(NETMAIL, "NET\\");
   copiatexto(DIRECCI, "2:341/20");
   e.fs.noabre.insert("NET\\1.msg");
-  EXPECT_EQ(1, e.codigosalida([] { creamensaje(2); }));
+  EXPECT_EQ(CODIGOERROR, e.codigosalida([] { creamensaje(2); }));
   EXPECT_EQ("ERROR: Imposible crear mensaje: NET\\1.msg\r\n", e.vista.error);
 }
 
@@ -128,9 +129,11 @@ TEST(nombremensaje, NextNumberIsOneAboveTheHighest) {
       {{"NET\\2.msg", "NET\\10.msg", "NET\\readme.msg"}, "NET\\11.msg"},
       {{"NET\\7.msg", "NET\\3.msg"}, "NET\\8.msg"},  // gaps are not reused
       {{"NET\\5.MSG", "NET\\9.txt", "OTRA\\20.msg", "NET\\SUB\\30.msg"}, "NET\\6.msg"},
-      // Counted in 32 bits: no wrap to a number that already exists.
+      // Counted in 64 bits: no wrap to a number that already exists.
       {{"NET\\32767.msg"}, "NET\\32768.msg"},
       {{"NET\\70000.msg", "NET\\1.msg"}, "NET\\70001.msg"},
+      {{"NET\\2147483647.msg", "NET\\5.msg"}, "NET\\2147483648.msg"},
+      {{"NET\\99999999999999999999.msg"}, "NET\\9223372036854775807.msg"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.esperado);
@@ -141,6 +144,33 @@ TEST(nombremensaje, NextNumberIsOneAboveTheHighest) {
     nombremensaje(ruta, sizeof ruta);
     EXPECT_STREQ(c.esperado, ruta);
   }
+}
+
+// A run's own messages reach the folder only when it completes; the next one comes after them all the
+// same.
+TEST(nombremensaje, CountsTheRunsOwnEarlierMessages) {
+  entornoprueba e;
+  copiatexto(NETMAIL, "NET\\");
+  copiatexto(DIRECCI, "2:341/20");
+  e.fs.ficheros["NET\\4.msg"] = "";
+  for (const char* esperado : {"NET\\5.msg", "NET\\6.msg"}) {
+    creamensaje(1);
+    cierraflujo(fmensaje);
+    fmensaje = nullptr;
+    EXPECT_STREQ(esperado, rutamensaje);
+    e.fs.ficheros.erase(rutamensaje);  // not in the folder until the run completes
+  }
+}
+
+// No message number past the largest a tosser reads: the run ends there, before any file.
+TEST(creamensaje, NoNumberPastTheLargest) {
+  entornoprueba e;
+  copiatexto(NETMAIL, "NET\\");
+  copiatexto(DIRECCI, "2:341/20");
+  e.fs.ficheros["NET\\2147483647.msg"] = "";
+  EXPECT_EQ(CODIGOERROR, e.codigosalida([] { creamensaje(1); }));
+  EXPECT_EQ("ERROR: Imposible crear mensaje: NET\\2147483648.msg\r\n", e.vista.error);
+  EXPECT_EQ(1u, e.fs.ficheros.size());
 }
 
 TEST(partedireccion, SplitsTheNodeAddress) {

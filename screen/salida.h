@@ -14,6 +14,9 @@ extern int16_t AVISO, AVISOF;         // error lines and notices
 
 void colores(int16_t texto, int16_t fondo);  // the foreground and background for what follows
 
+// The exit code of every error; a complete run ends with 1, a missing NIVARO.CFG with 255.
+constexpr int CODIGOERROR = 2;
+
 // Formatted output at the console's cursor in the colours in force, of the given kind.
 void escribeconsola(clasetexto clase, const char* formato, ...) __attribute__((format(printf, 2, 3)));
 

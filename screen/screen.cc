@@ -52,7 +52,7 @@ void settiporec(int n) {
     char texto[64];
     std::snprintf(texto, sizeof texto, "settiporec( %d ) : Tipo de recuadro no existente", n);
     pantalla->escribe(texto);
-    sistema->termina(0);
+    sistema->termina(CODIGOERROR);
   }
   recactual = &tablarec[static_cast<std::size_t>(n)];
 }

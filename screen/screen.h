@@ -14,7 +14,7 @@ extern const std::array<estilorec, 17> tablarec;  // styles 0 to 16
 extern const estilorec* recactual;  // none until a style is chosen; recuadro then takes style 15
 extern uint8_t atributo;            // what rellena writes with: foreground low, background high
 
-void settiporec(int n);  // makes style n current; outside 0 to 16 ends the program with code 0
+void settiporec(int n);  // makes style n current; outside 0 to 16 ends the program with an error
 // A frame from (x1, y1) to (x2, y2), corners included, in the current style and text colours; the
 // inside is left alone. Returns 0.
 int recuadro(int x1, int y1, int x2, int y2);

@@ -7,6 +7,7 @@
 
 #include "platform/linux.h"
 #include "platform/testing.h"
+#include "screen/salida.h"
 
 // Records every count handed to the BIOS routine: a count of 0 would fill 65536 cells on the real thing.
 struct consolaespia : consolavirtual {
@@ -67,21 +68,21 @@ TEST(recuadro, WithoutAChosenStyleDrawsAndKeepsStyle15) {
   EXPECT_EQ(&tablarec[15], recactual);
 }
 
-TEST(settiporec, AcceptsStyles0To16AndEndsWithCode0Otherwise) {
+TEST(settiporec, AcceptsStyles0To16AndEndsWithAnErrorOtherwise) {
   struct {
     int estilo, codigo;
     const char* mensaje;
   } casos[] = {
       {0, -1, ""},
       {16, -1, ""},
-      {17, 0, "settiporec( 17 ) : Tipo de recuadro no existente"},
-      {-1, 0, "settiporec( -1 ) : Tipo de recuadro no existente"},
+      {17, CODIGOERROR, "settiporec( 17 ) : Tipo de recuadro no existente"},
+      {-1, CODIGOERROR, "settiporec( -1 ) : Tipo de recuadro no existente"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.estilo);
     entornoprueba e;
     EXPECT_EQ(c.codigo, e.codigosalida([&] { settiporec(c.estilo); }));
     EXPECT_EQ(c.mensaje, e.vista.normal);  // ordinary text: it reaches stdout in every mode
-    EXPECT_EQ(c.codigo == 0 ? nullptr : &tablarec[static_cast<std::size_t>(c.estilo)], recactual);
+    EXPECT_EQ(c.codigo == CODIGOERROR ? nullptr : &tablarec[static_cast<std::size_t>(c.estilo)], recactual);
   }
 }

@@ -45,7 +45,7 @@ falla() {
   fallos=$((fallos + 1))
 }
 [ "$tamano" = "80x25" ] || falla "the pane is $tamano, not 80x25"
-[ "$(cat "$dir/codigo" 2>/dev/null)" = "1" ] || falla "exit code $(cat "$dir/codigo" 2>/dev/null), not 1"
+[ "$(cat "$dir/codigo" 2>/dev/null)" = "2" ] || falla "exit code $(cat "$dir/codigo" 2>/dev/null), not 2 (an error)"
 [ "$cursor" = "0,23,1" ] || falla "cursor at $cursor (x,y from 0, shown), not 0,23,1"
 
 # The cells of the pane, checked by a small reader of the colour codes tmux writes.

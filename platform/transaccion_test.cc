@@ -1,0 +1,198 @@
+#include "platform/transaccion.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/linux.h"
+#include "platform/testing.h"
+
+namespace {
+
+// The names in a folder, dot-files (where temporaries live) included.
+std::set<std::string> nombres(const std::string& carpeta) {
+  std::set<std::string> n;
+  for (const auto& e : std::filesystem::directory_iterator(carpeta)) n.insert(e.path().filename().string());
+  return n;
+}
+
+long escribe(doslinux& s, int h, const std::string& texto) { return s.graba(h, texto.data(), texto.size()); }
+
+// A file written through the Linux layer, closed: its handle's bytes are the text.
+void escribeentero(doslinux& s, const std::string& nombre, modofichero modo, const std::string& texto) {
+  int h = s.abre(nombre.c_str(), modo);
+  ASSERT_GE(h, 0) << nombre;
+  ASSERT_EQ(static_cast<long>(texto.size()), escribe(s, h, texto));
+  ASSERT_EQ(0, s.cierra(h));
+}
+
+std::string relee(doslinux& s, const std::string& nombre) {
+  int h = s.abre(nombre.c_str(), modofichero::relectura);
+  if (h < 0) return "<ninguno>";
+  std::string t;
+  char b[256];
+  for (long n; (n = s.lee(h, b, sizeof b)) > 0;) t.append(b, static_cast<std::size_t>(n));
+  s.cierra(h);
+  return t;
+}
+
+}  // namespace
+
+// Nothing of a run is seen under its final names before it completes, then all of it is: reports
+// replace the old ones, a deleted work file goes, a report appended to starts from the old one.
+TEST(transaccion, ReportsReachTheirNamesOnlyWhenTheRunCompletes) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  escribefichero(d + "/COSTES.TXT", "viejo\r\n");
+  escribefichero(d + "/NIVARO.DAT", "lista vieja\n");
+  escribefichero(d + "/LISTA.TXT", "principio\r\n");
+  ::chmod((d + "/COSTES.TXT").c_str(), 0600);
+  doslinux s;
+  escribeentero(s, d + "/COSTES.TXT", modofichero::escritura, "nuevo\r\n");
+  escribeentero(s, d + "\\nuevo.txt", modofichero::escritura, "otro\r\n");
+  escribeentero(s, d + "/LISTA.TXT", modofichero::agregar, "y el final\r\n");
+  escribeentero(s, d + "/COSTES.TXT", modofichero::agregar, "mas\r\n");  // appended to this run's text
+  s.borra((d + "/NIVARO.DAT").c_str());
+  EXPECT_EQ("<ninguno>", relee(s, d + "/NIVARO.DAT"));  // deleted, as far as the run reads it back
+  EXPECT_EQ("nuevo\r\nmas\r\n", relee(s, d + "/COSTES.TXT"));
+  // Meanwhile the folder shows the old files, and temporaries that are hidden and end in ".tmp".
+  EXPECT_EQ("viejo\r\n", leefichero(d + "/COSTES.TXT"));
+  EXPECT_TRUE(existefichero(d + "/NIVARO.DAT"));
+  EXPECT_FALSE(existefichero(d + "/nuevo.txt"));
+  for (const std::string& n : nombres(d)) {
+    if (n[0] != '.') continue;
+    EXPECT_EQ(".tmp", n.substr(n.size() - 4)) << n;
+  }
+
+  fallofinal fallo;
+  ASSERT_EQ(0, s.confirma(&fallo));
+  EXPECT_EQ((std::set<std::string>{"COSTES.TXT", "LISTA.TXT", "nuevo.txt"}), nombres(d));
+  EXPECT_EQ("nuevo\r\nmas\r\n", leefichero(d + "/COSTES.TXT"));
+  EXPECT_EQ("principio\r\ny el final\r\n", leefichero(d + "/LISTA.TXT"));
+  EXPECT_EQ("otro\r\n", leefichero(d + "/nuevo.txt"));
+  struct stat st;
+  ASSERT_EQ(0, ::stat((d + "/COSTES.TXT").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);  // a report kept private stays private
+}
+
+TEST(transaccion, ARunThatDoesNotCompleteLeavesTheFolderAsItWas) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  ::mkdir((d + "/MAIL").c_str(), 0755);
+  escribefichero(d + "/COSTES.TXT", "viejo\r\n");
+  doslinux s;
+  escribeentero(s, d + "/COSTES.TXT", modofichero::escritura, "nuevo\r\n");
+  escribeentero(s, d + "/MAIL/1.msg", modofichero::mensaje, "mensaje");
+  int abierto = s.abre((d + "/BBS.TXT").c_str(), modofichero::escritura);  // left open, as a stop leaves it
+  ASSERT_GE(abierto, 0);
+  s.descarta();
+  s.cierra(abierto);
+  EXPECT_EQ((std::set<std::string>{"COSTES.TXT", "MAIL"}), nombres(d));
+  EXPECT_TRUE(nombres(d + "/MAIL").empty());
+  EXPECT_EQ("viejo\r\n", leefichero(d + "/COSTES.TXT"));
+}
+
+// A link at a final name is replaced, never written through; a link is never read back.
+TEST(transaccion, SymbolicLinksAreReplacedNotFollowed) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  ::mkdir((d + "/MAIL").c_str(), 0755);
+  escribefichero(d + "/secreto", "no se toca\n");
+  for (const char* n : {"COSTES.TXT", "NIVARO.DAT", "MAIL/1.msg"})
+    ASSERT_EQ(0, ::symlink((d + "/secreto").c_str(), (d + "/" + n).c_str()));
+  ASSERT_EQ(0, ::symlink((d + "/nohay").c_str(), (d + "/BBS.TXT").c_str()));  // dangling
+  doslinux s;
+  EXPECT_EQ("<ninguno>", relee(s, d + "/NIVARO.DAT"));
+  escribeentero(s, d + "/COSTES.TXT", modofichero::agregar, "lista\r\n");  // the link counts as no file
+  escribeentero(s, d + "/BBS.TXT", modofichero::escritura, "bbs\r\n");
+  escribeentero(s, d + "/MAIL/1.msg", modofichero::mensaje, "mensaje");
+  fallofinal fallo;
+  ASSERT_EQ(0, s.confirma(&fallo));
+  EXPECT_EQ("no se toca\n", leefichero(d + "/secreto"));
+  EXPECT_FALSE(existefichero(d + "/nohay"));
+  EXPECT_EQ("lista\r\n", leefichero(d + "/COSTES.TXT"));
+  EXPECT_EQ("bbs\r\n", leefichero(d + "/BBS.TXT"));
+  for (const char* n : {"COSTES.TXT", "BBS.TXT"}) {
+    struct stat st;
+    ASSERT_EQ(0, ::lstat((d + "/" + n).c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << n;
+  }
+  EXPECT_EQ("mensaje", leefichero(d + "/MAIL/2.msg"));  // the link at 1.msg is another's file
+}
+
+// Each message takes the number free when the run completes, in the order the run began them; a
+// number another program took meanwhile is passed over, and no file is ever replaced.
+TEST(transaccion, MessagesTakeTheNextFreeNumberWhenTheRunCompletes) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  ::mkdir((d + "/MAIL").c_str(), 0755);
+  escribefichero(d + "/MAIL/3.msg", "tres");
+  doslinux s;
+  escribeentero(s, d + "\\MAIL\\4.msg", modofichero::mensaje, "primero");
+  escribeentero(s, d + "\\MAIL\\5.msg", modofichero::mensaje, "segundo");
+  escribefichero(d + "/MAIL/4.msg", "del tosser");  // taken meanwhile
+  escribefichero(d + "/MAIL/6.msg", "del editor");
+  fallofinal fallo;
+  ASSERT_EQ(0, s.confirma(&fallo));
+  EXPECT_EQ((std::set<std::string>{"3.msg", "4.msg", "6.msg", "7.msg", "8.msg"}), nombres(d + "/MAIL"));
+  EXPECT_EQ("del tosser", leefichero(d + "/MAIL/4.msg"));
+  EXPECT_EQ("primero", leefichero(d + "/MAIL/7.msg"));
+  EXPECT_EQ("segundo", leefichero(d + "/MAIL/8.msg"));
+}
+
+TEST(transaccion, NoMessageNumberPastTheLargest) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  ::mkdir((d + "/MAIL").c_str(), 0755);
+  escribefichero(d + "/COSTES.TXT", "viejo\r\n");
+  doslinux s;
+  escribeentero(s, d + "/MAIL/1.msg", modofichero::mensaje, "mensaje");
+  escribeentero(s, d + "/COSTES.TXT", modofichero::escritura, "nuevo\r\n");
+  escribefichero(d + "/MAIL/2147483647.msg", "el ultimo");
+  fallofinal fallo;
+  EXPECT_EQ(-1, s.confirma(&fallo));
+  EXPECT_TRUE(fallo.mensaje);
+  EXPECT_EQ(d + "/MAIL/2147483648.msg", fallo.nombre);  // as the program names the message
+  s.descarta();
+  EXPECT_EQ((std::set<std::string>{"2147483647.msg"}), nombres(d + "/MAIL"));
+  EXPECT_EQ("viejo\r\n", leefichero(d + "/COSTES.TXT"));  // messages go first: the reports wait
+  EXPECT_EQ((std::set<std::string>{"COSTES.TXT", "MAIL"}), nombres(d));
+}
+
+// A killed run leaves its temporaries; the next run in that folder removes them, but never those of
+// a run still alive.
+TEST(transaccion, TemporariesOfDeadRunsGoThoseOfLiveOnesStay) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  pid_t muerto = ::fork();
+  if (muerto == 0) ::_exit(0);
+  ::waitpid(muerto, nullptr, 0);
+  std::string delmuerto = ".nivaro-" + std::to_string(muerto) + "-1.tmp";
+  std::string delvivo = ".nivaro-" + std::to_string(::getppid()) + "-1.tmp";
+  escribefichero(d + "/" + delmuerto, "x");
+  escribefichero(d + "/" + delvivo, "y");
+  escribefichero(d + "/.nivaro-notas", "z");  // not a temporary's name
+  doslinux s;
+  escribeentero(s, d + "/COSTES.TXT", modofichero::escritura, "nuevo\r\n");
+  fallofinal fallo;
+  ASSERT_EQ(0, s.confirma(&fallo));
+  EXPECT_EQ((std::set<std::string>{"COSTES.TXT", delvivo, ".nivaro-notas"}), nombres(d));
+}
+
+TEST(transaccion, DevicesAreWrittenDirectly) {
+  doslinux s;
+  int h = s.abre("/dev/null", modofichero::escritura);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(3, escribe(s, h, "abc"));
+  EXPECT_EQ(0, s.cierra(h));
+  fallofinal fallo;
+  EXPECT_EQ(0, s.confirma(&fallo));
+  struct stat st;
+  ASSERT_EQ(0, ::stat("/dev/null", &st));
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
