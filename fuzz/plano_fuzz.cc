@@ -1,6 +1,7 @@
 // Plain mode on any text: pieces of ordinary text, error lines and decoration in any order, of any
 // length and bytes. What reaches stdout and stderr is, byte for byte, the UTF-8 of each piece of its
-// kind with CR, bell and backspace dropped, and nothing is ever written past a buffer.
+// kind with CR dropped, the line feed kept and every other byte as the character the PC screen shows
+// for it, and nothing is ever written past a buffer.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,8 +12,12 @@
 // The conversion one byte at a time, as plain mode is meant to do it.
 static std::string modelo(const std::string& texto) {
   std::string s;
-  for (char c : texto)
-    if (c != '\r' && c != '\a' && c != '\b') cp437autf8(static_cast<unsigned char>(c), s);
+  for (char c : texto) {
+    if (c == '\n')
+      s += c;
+    else if (c != '\r')
+      glifocp437(static_cast<unsigned char>(c), s);
+  }
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/celdas.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/tampon.h"
 
@@ -75,7 +76,3 @@ void escribeplano(std::FILE* f, const char* texto);
 // 80x25, plain lines otherwise.
 presentador* eligepresentador(consolavirtual* con);
 
-// CP437 byte to UTF-8, appended to the text; control codes stay what they are.
-void cp437autf8(unsigned char c, std::string& destino);
-// The glyph that a screen cell holding the byte shows, as UTF-8: control codes too (0x01 is a face).
-void glifocp437(unsigned char c, std::string& destino);

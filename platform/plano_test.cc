@@ -39,12 +39,6 @@ TEST(presentadorplano, ErrorLineComesAfterTheTextBeforeIt) {
   std::fclose(p.normal);
 }
 
-TEST(cp437autf8, BoxLinesShadesAndAccents) {
-  std::string s;
-  for (unsigned char c : {0xDA, 0xC4, 0xB0, 0xA4, 0x41}) cp437autf8(c, s);
-  EXPECT_EQ("┌─░ñA", s);
-}
-
 // A standard output that takes nothing more: a pipe whose reader has gone ends the screen text in
 // silence; any other failure is said once on stderr. Neither stops the run.
 TEST(presentadorplano, StandardOutputThatFailsIsToldOnceUnlessItIsAClosedPipe) {

@@ -46,19 +46,6 @@ static std::string visibles(const std::string& s) {
   return r;
 }
 
-TEST(glifocp437, EveryCodeIsAGlyph) {
-  struct {
-    unsigned char c;
-    const char* glifo;
-  } casos[] = {{0x00, " "}, {0x01, "☺"}, {0x0A, "◙"}, {0x0D, "♪"}, {0x1F, "▼"}, {'A', "A"},
-               {0x7F, "⌂"}, {0xA4, "ñ"}, {0xB0, "░"}, {0xC9, "╔"}, {0xFE, "■"}};
-  for (const auto& c : casos) {
-    std::string s;
-    glifocp437(c.c, s);
-    EXPECT_EQ(c.glifo, s) << static_cast<int>(c.c);
-  }
-}
-
 TEST(presentadorterminal, ShowsPcColoursAsAnsiColours) {
   struct {
     uint8_t c, atributo;

@@ -1,0 +1,11 @@
+// cp437.h: the characters of code page 437 as Unicode, both ways.
+#pragma once
+
+#include <string>
+
+// The byte as UTF-8, appended to the text; control codes stay what they are.
+void cp437autf8(unsigned char c, std::string& destino);
+// The glyph that a screen cell holding the byte shows, as UTF-8: control codes too (0x01 is a face).
+void glifocp437(unsigned char c, std::string& destino);
+// The code page 437 byte of a Unicode character (ASCII as itself), or -1 when it has none.
+int cp437de(char32_t u);

@@ -1,0 +1,41 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(cp437autf8, BoxLinesShadesAndAccents) {
+  std::string s;
+  for (unsigned char c : {0xDA, 0xC4, 0xB0, 0xA4, 0x41}) cp437autf8(c, s);
+  EXPECT_EQ("┌─░ñA", s);
+}
+
+TEST(glifocp437, EveryCodeIsAGlyph) {
+  struct {
+    unsigned char c;
+    const char* glifo;
+  } casos[] = {{0x00, " "}, {0x01, "☺"}, {0x0A, "◙"}, {0x0D, "♪"}, {0x1F, "▼"}, {'A', "A"},
+               {0x7F, "⌂"}, {0xA4, "ñ"}, {0xB0, "░"}, {0xC9, "╔"}, {0xFE, "■"}};
+  for (const auto& c : casos) {
+    std::string s;
+    glifocp437(c.c, s);
+    EXPECT_EQ(c.glifo, s) << static_cast<int>(c.c);
+  }
+}
+
+// Every character of the high half comes back to its byte; ASCII is itself, and a character the PC
+// has not got has no byte.
+TEST(cp437de, TheHighHalfBothWaysAndNothingElse) {
+  for (int c = 0x80; c <= 0xFF; ++c) {
+    std::string s;
+    cp437autf8(static_cast<unsigned char>(c), s);
+    char32_t u = static_cast<unsigned char>(s[0]) < 0xE0
+                     ? ((s[0] & 0x1F) << 6) | (s[1] & 0x3F)
+                     : ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+    EXPECT_EQ(c, cp437de(u)) << c;
+  }
+  EXPECT_EQ('A', cp437de(U'A'));
+  EXPECT_EQ(0x09, cp437de(U'\t'));
+  EXPECT_EQ(-1, cp437de(U'€'));
+  EXPECT_EQ(-1, cp437de(U'☺'));  // the glyph of a control code is no character to read
+}
