@@ -268,3 +268,57 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
   std::remove((d + "/fd.log").c_str());
   std::remove(d.c_str());
 }
+
+// A NIVARO.CFG saved by a Linux editor is UTF-8: its names are read into code page 437, so that they
+// match the mailer's log; a file of code page 437, or of ASCII only, is read as it stands.
+TEST(leeconfig, UtfEightFileIsReadIntoCodePage437) {
+  const std::string tipos = "NTAR 1\nTIPOS\nLocal 1 60\n+FINTIPOS\n-Local\n";
+  struct {
+    const char* caso;
+    std::string cfg;
+    std::string nombre;  // of the one BBS, in code page 437
+    std::string aviso;
+  } casos[] = {
+      {"accents and ñ", tipos + "Peñíscola Centro\n", "Pe\xA4\xA1scola Centro", ""},
+      {"a byte-order mark at the start", "\xEF\xBB\xBF" + tipos + "Caña\n", "Ca\xA4" "a", ""},
+      {"a character the PC has not got", tipos + "Euro € BBS\n", "Euro ? BBS",
+       "AVISO: linea 6 de NIVARO.CFG: caracter sin equivalente en CP437\r\n"},
+      {"code page 437 as it was", tipos + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
+      {"code page 437 that looks like UTF-8 in one place", tipos + "Pe\xC3\xB1" "a \xA4\n", "Pe\xC3\xB1" "a \xA4", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    EXPECT_EQ(-1, leeconfigprueba(e, c.cfg));
+    ASSERT_EQ(1, nbbs);
+    EXPECT_EQ(c.nombre, directorio[0]->nombre);
+    EXPECT_EQ(c.aviso, e.vista.error);
+  }
+}
+
+// The length limits count the characters of code page 437: a name of 35 accented letters fits.
+TEST(leeconfig, UtfEightNamesAreMeasuredInCodePage437) {
+  entornoprueba e;
+  std::string nombre;
+  for (int i = 0; i < 35; ++i) nombre += "ñ";
+  EXPECT_EQ(-1, leeconfigprueba(e, "NTAR 1\nTIPOS\nLocal 1 60\n+FINTIPOS\n-Local\n" + nombre + "\n"));
+  ASSERT_EQ(1, nbbs);
+  EXPECT_EQ(std::string(35, '\xA4'), directorio[0]->nombre);
+}
+
+TEST(leeconfig, RealProgramMatchesUtfEightNamesWithTheLog) {
+  if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  escribefichero(d + "/NIVARO.CFG",
+                 "LOG FD.LOG\nCOSTES COSTES.TXT\nPRECIOPASO 10\nTARIFAS\nR LU-DO 00:00 23:59\n+FINTARIFAS\n"
+                 "TIPOS\nLocal 5 60\n+FINTIPOS\n-Local\nPeñíscola BBS\n");
+  escribefichero(d + "/FD.LOG",
+                 "----------  Thu 05 Sep 91, mailer 2.02\n"
+                 "+ 10:00:00  Calling Pe\xA4\xA1scola BBS, 2:341/9\n= 10:00:00  CONNECT 2400\n$ 10:00:00  Sesion, 1:00\n");
+  resultado r = ejecutanivaro(d, {});
+  EXPECT_EQ(1, r.codigo);
+  EXPECT_EQ("", r.error);
+  EXPECT_NE(std::string::npos,
+            leefichero(d + "/COSTES.TXT").find(" 05/09/91  10:00:00  Pe\xA4\xA1scola BBS                0         0    1:00    15.00\r\n"));
+}
