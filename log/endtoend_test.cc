@@ -345,3 +345,65 @@ TEST(nivaro, WritesTheCallReportOfTheLog) {
     std::filesystem::remove_all(carpeta);
   }
 }
+
+// A node that lists its BBS by name, some of whose node numbers begin with another's: each call is
+// billed to its own BBS at its own call type, in the cost per BBS and under the group filter.
+TEST(nivaro, NodesThatBeginWithAnotherAreBilledApart) {
+  const std::string config =
+      "COSTES COSTES.TXT\n"
+      "COSTE_BBS COSTEBBS.TXT\n"
+      "LOG FD.LOG\n"
+      "PRECIOPASO 10\n"
+      "TARIFAS\n"
+      "N LU-DO 00:00 23:59\n"
+      "+FINTARIFAS\n"
+      "TIPOS\n"
+      "Local     5  60\n"
+      "Nacional 20  30\n"
+      "+FINTIPOS\n"
+      "-Local\n"
+      "Turia BBS, v\n"
+      "-Nacional\n"
+      "Albufera, v\n"
+      "Malvarrosa, v\n"
+      "Cabanyal, v\n"
+      "Ruzafa, v\n";
+  const std::string log = JUEVES MINUTO("10:00:00", "Turia BBS", "2:346/1") MINUTO("10:10:00", "Albufera", "2:346/12")
+      MINUTO("10:20:00", "Malvarrosa", "2:346/140") MINUTO("10:30:00", "Cabanyal", "2:346/101")
+          MINUTO("10:40:00", "Ruzafa", "2:346/133") MINUTO("10:50:00", "Albufera", "2:346/12");
+  const std::string llamadas =
+      " 05/09/91  10:00:00  Turia BBS                    0         0    1:00    15.00\r\n"
+      " 05/09/91  10:10:00  Albufera                     0         0    1:00    40.00\r\n"
+      " 05/09/91  10:20:00  Malvarrosa                   0         0    1:00    40.00\r\n"
+      " 05/09/91  10:30:00  Cabanyal                     0         0    1:00    40.00\r\n"
+      " 05/09/91  10:40:00  Ruzafa                       0         0    1:00    40.00\r\n"
+      " 05/09/91  10:50:00  Albufera                     0         0    1:00    40.00\r\n";
+  const std::string porbbs =
+      "       Albufera                          0         0         2    80.00\r\n"
+      "       Cabanyal                          0         0         1    40.00\r\n"
+      "       Malvarrosa                        0         0         1    40.00\r\n"
+      "       Ruzafa                            0         0         1    40.00\r\n"
+      "       Turia BBS                         0         0         1    15.00\r\n"
+      "       ----------------------------------------------------------------\r\n"
+      "                                              Total.........:    215.00\r\n";
+  for (const auto& argumentos : {std::vector<std::string>{}, std::vector<std::string>{"-GRP", "v"}}) {
+    SCOPED_TRACE(argumentos.size());
+    std::string carpeta = carpetatemporal();
+    escribefichero(carpeta + "/NIVARO.CFG", config);
+    escribefichero(carpeta + "/FD.LOG", log);
+    resultado r = ejecutanivaro(carpeta, argumentos);
+    EXPECT_EQ(1, r.codigo);
+    EXPECT_EQ("", r.error);
+    std::string costes = leefichero(carpeta + "/COSTES.TXT");
+    std::string columnas = " ------  -------\r\n";
+    std::size_t desde = costes.find(columnas);
+    ASSERT_NE(std::string::npos, desde);
+    EXPECT_EQ(llamadas, costes.substr(desde + columnas.size(), llamadas.size()));
+    std::string bbs = leefichero(carpeta + "/COSTEBBS.TXT");
+    columnas = "  --------  -------\r\n";
+    desde = bbs.find(columnas);
+    ASSERT_NE(std::string::npos, desde);
+    EXPECT_EQ(porbbs, bbs.substr(desde + columnas.size(), porbbs.size()));
+    std::filesystem::remove_all(carpeta);
+  }
+}
