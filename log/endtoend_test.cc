@@ -117,6 +117,19 @@ static std::string sinlistar(const std::string& lineas) {
 #define LEJANA " 05/09/91  10:30:00  Lejana                       0         0    1:00    40.00\n"
 #define ONE " 05/09/91  10:40:00  One                          0         0    1:00    15.00\n"
 
+#define MARTES "----------  Tue 24 Dec 91, mailer 2.02\n"
+#define DOSMINUTOS(hora)                         \
+  "+ " hora "  Calling Club Norte, 2:341/20\n" \
+  "= " hora "  CONNECT 2400\n"                 \
+  "$ " hora "  Sesion, 2:00\n"
+// A call at 23:59 whose session ends after midnight, with the date line of the new day inside it.
+#define MEDIANOCHE(dia)                          \
+  "+ 23:59:00  Calling Club Norte, 2:341/20\n" \
+  "= 23:59:15  CONNECT 2400\n"                 \
+  "----------  " dia ", midnight\n"            \
+  "$ 00:01:15  Sesion, 2:00\n"
+#define CRUZA(fecha, importe) " " fecha "  23:59:00  Club Norte                   0         0    2:00    " importe "\n"
+
 struct casoe2e {
   const char* caso;
   std::vector<std::string> argumentos;
@@ -220,8 +233,42 @@ static const casoe2e casos[] = {
      "* 09:50:20  S CORREO.PKT; 100\n",
      cabecera() +
          " 05/09/91  09:20:00  Club Norte                   0         0    1:00    15.00\n"
-         " 05/09/91  09:40:00  Club Norte                   0         0    1:00    15.00\n" +
+         " 07/09/91  09:40:00  Club Norte                   0         0    1:00    15.00\n" +
          pie("    30.00", "     4.80", "    34.80")},
+
+    // A date line wherever it stands dates the calls after it; the call in hand keeps its own date,
+    // weekday and holiday. Two minutes cost 15.00 in P or R, 25.00 in N, 45.00 on the holiday.
+    {"a date line after a lost carrier dates the next call",
+     {},
+     MARTES
+     "+ 23:50:00  Calling Club Norte, 2:341/20\n"
+     "= 23:50:15  CONNECT 2400\n"
+     "? 23:52:15  Perdida la portadora\n"
+     "----------  Wed 25 Dec 91, mailer restarted\n" DOSMINUTOS("10:00:00"),
+     cabecera() +
+         " 24/12/91  23:50:00  Club Norte                   0         0   02:00    15.00\n"
+         " 25/12/91  10:00:00  Club Norte                   0         0    2:00    45.00\n" +
+         pie("    60.00", "     9.60", "    69.60")},
+    {"a session across midnight keeps the date of its call line",
+     {},
+     MARTES MEDIANOCHE("Wed 25 Dec 91") DOSMINUTOS("10:00:00"),
+     cabecera() + CRUZA("24/12/91", "15.00") + " 25/12/91  10:00:00  Club Norte                   0         0    2:00    45.00\n" +
+         pie("    60.00", "     9.60", "    69.60")},
+    {"a session across midnight keeps its holiday",
+     {},
+     "----------  Wed 25 Dec 91, mailer 2.02\n" MEDIANOCHE("Thu 26 Dec 91") DOSMINUTOS("10:00:00"),
+     cabecera() + CRUZA("25/12/91", "45.00") + " 26/12/91  10:00:00  Club Norte                   0         0    2:00    25.00\n" +
+         pie("    70.00", "    11.20", "    81.20")},
+    {"a date line after a call that never connected",
+     {},
+     MARTES
+     "+ 23:59:00  Calling Sur BBS, 2:341/30\n"
+     "----------  Wed 25 Dec 91, mailer restarted\n" DOSMINUTOS("10:00:00"),
+     cabecera() + " 25/12/91  10:00:00  Club Norte                   0         0    2:00    45.00\n" +
+         pie("    45.00", "     7.20", "    52.20")},
+    {"the end of the window seen at the line after a connection", {"-Fin", "24/12/91"},
+     MARTES MEDIANOCHE("Wed 25 Dec 91") DOSMINUTOS("10:00:00"),
+     cabecera("", "24/12/91") + CRUZA("24/12/91", "15.00") + pie("    15.00", "     2.40", "    17.40")},
 
     {"the first band that fits and prices the type",
      {},
