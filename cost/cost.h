@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct mesrec {
-  int16_t llamadas;
+  int32_t llamadas;
   float coste;
 };
 extern std::array<mesrec, 12> meses;  // January first; by month only, whatever the year

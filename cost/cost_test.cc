@@ -184,7 +184,23 @@ TEST(anotallamada, EverySumIsStoredSingle) {
   for (int i = 0; i < 10; ++i) anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "0:30", 0, 0);
   EXPECT_EQ(1.0000001f, costetotal);  // summed in double it would round to 1.0
   EXPECT_EQ(1.0000001f, b->coste);
-  EXPECT_EQ(-32759, b->llamadas);  // the count wraps in its 16 bits
+  EXPECT_EQ(32777, b->llamadas);  // no wrap at 16 bits
+}
+
+// Counts of calls at and past the 16-bit edges, and bytes past 2 GiB, for one BBS and its month.
+TEST(anotallamada, CountsAndBytesKeepTheirWholeValue) {
+  for (int32_t n : {32767, 32768, 65536}) {
+    SCOPED_TRACE(n);
+    entornoprueba e;
+    bbsrec* b = unabbs(e);
+    copiatexto(COSTE_MES, "MESES.TXT");
+    bbsactual = b;
+    for (int32_t i = 0; i < n; ++i) anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "0:30", 70000, 1500000000);
+    EXPECT_EQ(n, b->llamadas);
+    EXPECT_EQ(n, meses[8].llamadas);
+    EXPECT_EQ(int64_t{70000} * n, b->enviados);
+    EXPECT_EQ(int64_t{1500000000} * n, b->recibidos);
+  }
 }
 
 TEST(anotallamada, NoBandEndsTheRunWithTheCall) {

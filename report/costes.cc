@@ -59,8 +59,8 @@ void informebbs() {
     const bbsrec* b = directorio[static_cast<std::size_t>(i)];
     if (b->coste == 0.0f) continue;
     char linea[160];
-    std::snprintf(linea, sizeof linea, "       %-25.25s  %8ld  %8ld  %8d  %7.2f\n", b->nombre,
-                  static_cast<long>(b->recibidos), static_cast<long>(b->enviados), b->llamadas,
+    std::snprintf(linea, sizeof linea, "       %-25.25s  %8lld  %8lld  %8d  %7.2f\n", b->nombre,
+                  static_cast<long long>(b->recibidos), static_cast<long long>(b->enviados), b->llamadas,
                   static_cast<double>(b->coste));
     escribeflujo(f, linea);
     if (fmensaje != nullptr) escribeflujo(fmensaje, linea);
@@ -97,14 +97,14 @@ void informemes() {
   if (fechaini[0] != '\0') imprimeflujo(f, "\n");
   imprimeflujo(f, "%7s%s\n%7s%s\n", "", cabeceramesa, "", reglames);
 
-  int16_t llamadas = 0;
+  int32_t llamadas = 0;
   for (int i = 0; i < 12; ++i) {
     const mesrec& mes = meses[static_cast<std::size_t>(i)];
     if (mes.coste == 0.0f) continue;
     float iva, total;
     impuestos(mes.coste, &iva, &total);
-    // Gathered in 32 bits, the low 16 kept, as the count is a 16-bit word.
-    llamadas = static_cast<int16_t>(static_cast<uint16_t>(llamadas + mes.llamadas));
+    // Wraps past 32 bits instead of overflowing, which no log of calls reaches.
+    llamadas = static_cast<int32_t>(static_cast<uint32_t>(llamadas) + static_cast<uint32_t>(mes.llamadas));
     imprimeflujo(f, "%10s      %-10.10s  %8d  %7.2f  %7.2f  %7.2f\n", "", nombresmes[i], mes.llamadas,
                  static_cast<double>(mes.coste), static_cast<double>(iva), static_cast<double>(total));
     if (fmensaje != nullptr)

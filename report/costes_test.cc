@@ -13,7 +13,7 @@
 
 namespace {
 
-void agrega(const char* nombre, int32_t recibidos, int32_t enviados, int16_t llamadas, float coste) {
+void agrega(const char* nombre, int64_t recibidos, int64_t enviados, int32_t llamadas, float coste) {
   bbsrec* b = new bbsrec{};
   copiatexto(b->nombre, nombre);
   b->recibidos = recibidos;
@@ -106,6 +106,37 @@ TEST(informemes, SeptemberFillsTheNameColumn) {
   informemes();
   EXPECT_NE(std::string::npos,
             e.fs.ficheros["COSTEMES.TXT"].find("\r\n                Septiembre         1     2.00     0.12     2.12\r\n"));
+}
+
+// Counts past the 16-bit edges and bytes past 2 GiB print whole, the columns widened as they need.
+TEST(informebbs, LargeCountsAndBytesPrintWhole) {
+  struct {
+    int32_t llamadas;
+    int64_t recibidos;
+    const char* linea;
+  } casos[] = {
+      {32767, 100, "       Club                            100        12     32767     5.00\r\n"},
+      {32768, 2147483648, "       Club                       2147483648        12     32768     5.00\r\n"},
+      {65536, 3000000000, "       Club                       3000000000        12     65536     5.00\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.llamadas);
+    entornoprueba e;
+    copiatexto(COSTE_BBS, "COSTEBBS.TXT");
+    agrega("Club", c.recibidos, 12, c.llamadas, 5.00f);
+    informebbs();
+    EXPECT_NE(std::string::npos, e.fs.ficheros["COSTEBBS.TXT"].find("\r\n" + std::string(c.linea)));
+  }
+}
+
+TEST(informemes, CallsTotalPastSixteenBits) {
+  entornoprueba e;
+  llenarun();
+  meses[9] = {40000, 5.00f};
+  meses[10] = {30000, 15.50f};
+  informemes();
+  EXPECT_NE(std::string::npos,
+            e.fs.ficheros["COSTEMES.TXT"].find("\r\n                TOTALES:       70000    20.50     1.23    21.73\r\n"));
 }
 
 TEST(informebbs, BothMessagesCarryTheReportsAfterTheHeader) {
