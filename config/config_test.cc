@@ -230,10 +230,10 @@ TEST(leeconfig, MonthReportStartsTheMonthTotalsAtZero) {
   for (const char* cfg : {"COSTE_MES meses.txt\n", ""}) {
     SCOPED_TRACE(cfg);
     entornoprueba e;
-    meses[3] = mesrec{7, 2.5f};
+    meses[3] = mesrec{7, 250};
     EXPECT_EQ(-1, leeconfigprueba(e, cfg));
     EXPECT_EQ(cfg[0] ? 0 : 7, meses[3].llamadas);
-    EXPECT_EQ(cfg[0] ? 0.0f : 2.5f, meses[3].coste);
+    EXPECT_EQ(cfg[0] ? 0 : 250, meses[3].centimos);
   }
 }
 

@@ -8,7 +8,7 @@ struct bbsrec {
   char nombre[36];    // 35 characters and the NUL; a leading digit makes it an address pattern
   int8_t tipo;        // index into tipos
   char grupo;         // 0 when the entry has none
-  float coste;        // stored single, summed in double
+  int64_t centimos;   // the sum of the amounts printed for its calls, in cents
   int32_t llamadas;             // a busy node makes more than 32 767 calls
   int64_t enviados, recibidos;  // the files of one BBS pass 2 GiB
 };

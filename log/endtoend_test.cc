@@ -454,3 +454,38 @@ TEST(nivaro, NodesThatBeginWithAnotherAreBilledApart) {
     std::filesystem::remove_all(carpeta);
   }
 }
+
+// 451.50 at 13%: every report's invoice is its total plus an IVA rounded to the cent.
+TEST(nivaro, InvoiceAddsUpInEveryReport) {
+  std::string carpeta = carpetatemporal();
+  escribefichero(carpeta + "/NIVARO.CFG",
+                 "COSTES COSTES.TXT\n"
+                 "COSTE_BBS COSTEBBS.TXT\n"
+                 "COSTE_MES COSTEMES.TXT\n"
+                 "LOG FD.LOG\n"
+                 "PRECIOPASO 451.5\n"
+                 "IMPUESTO 13\n"
+                 "TARIFAS\n"
+                 "N LU-DO 00:00 23:59\n"
+                 "+FINTARIFAS\n"
+                 "TIPOS\n"
+                 "Local 0 60\n"
+                 "+FINTIPOS\n"
+                 "-Local\n"
+                 "Club Norte\n");
+  escribefichero(carpeta + "/FD.LOG", JUEVES MINUTO("10:00:00", "Club Norte", "2:341/20"));
+  resultado r = ejecutanivaro(carpeta, {});
+  EXPECT_EQ(1, r.codigo);
+  auto totales = [](std::size_t margen, const char* fin) {
+    std::string m(margen, ' ');
+    return m + "Total.........:    451.50" + fin + m + "13% IVA.......:     58.70" + fin + m +
+           "Total factura.:    510.20" + fin;
+  };
+  EXPECT_NE(std::string::npos, leefichero(carpeta + "/COSTES.TXT").find(totales(53, "\r\n")));
+  EXPECT_NE(std::string::npos, r.salida.find(totales(47, "\n")));
+  EXPECT_NE(std::string::npos, leefichero(carpeta + "/COSTEBBS.TXT").find(totales(46, "\r\n")));
+  std::string meses = leefichero(carpeta + "/COSTEMES.TXT");
+  EXPECT_NE(std::string::npos, meses.find("Septiembre         1   451.50    58.70   510.20\r\n"));
+  EXPECT_NE(std::string::npos, meses.find("TOTALES:           1   451.50    58.70   510.20\r\n"));
+  std::filesystem::remove_all(carpeta);
+}

@@ -141,7 +141,7 @@ TEST(buscabbs, PatternGivesEachAddressItsOwnEntry) {
   buscabbs("1:300/1", "Nadie");
   EXPECT_EQ(nullptr, bbsactual);
   EXPECT_EQ(3, ndircache);  // no entry for an address that resolved to nothing
-  EXPECT_EQ(0.0f, patron->coste);
+  EXPECT_EQ(0, patron->centimos);
 }
 
 TEST(buscabbs, CachedAddressTakesOnlyItself) {

@@ -24,8 +24,9 @@ struct marco {
 };
 marco hazmarco(int sangria);
 
-// IVA of an amount and the amount with it, each stored single as the invoice shows them.
-void impuestos(float importe, float* iva, float* total);
+// IVA of an amount and the amount with it, all in cents: the IVA is importe * IMPUESTO / 100 to
+// the cent, halves away from zero, and the invoice total is importe + IVA, to the cent as printed.
+void impuestos(int64_t importe, int64_t* iva, int64_t* total);
 
 // Closes the open message, if any, as cierrainforme does; fmensaje is let go first, so that a failed
 // close that ends the program does not meet the stream again at the end.
