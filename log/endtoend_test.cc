@@ -146,6 +146,14 @@ static std::string sinfestivo() {
   return c;
 }
 
+// A step of 5,25 and a fixed charge of 1,50: two minutes in N are two steps, 12.00.
+static std::string concoma() {
+  std::string c = configuracion;
+  c.replace(c.find("PRECIOPASO 10"), 13, "PRECIOPASO 5,25");
+  c.replace(c.find("Local     5  60"), 15, "Local  1,50  60");
+  return c;
+}
+
 static const casoe2e casos[] = {
     {"a call priced from its end line",
      {},
@@ -355,6 +363,13 @@ static const casoe2e casos[] = {
          " 05/09/91  10:40:00  Club Norte                   0         0    1:00    15.00\n"
          " 05/09/91  10:50:00  Desconocida                  0         0    1:00    15.00\n" +
          pie("    90.00", "    14.40", "   104.40")},
+
+    {"a decimal comma in the step price and a fixed charge",
+     {},
+     JUEVES DOSMINUTOS("10:00:00"),
+     cabecera() + " 05/09/91  10:00:00  Club Norte                   0         0    2:00    12.00\n" +
+         pie("    12.00", "     1.92", "    13.92"),
+     "", "FD.LOG", concoma()},
 
     {"the date window from a date missing from the log", {"-Ini", "5/9/91"}, VENTANA,
      cabecera("05/09/91") + VIERNES0900 VIERNES2300 SABADO + pie("    45.00", "     7.20", "    52.20")},
