@@ -332,7 +332,8 @@ static const casoe2e casos[] = {
          " 05/09/91  10:00:00  CLUB NORTE                   0         0    1:00    15.00\n"
          " 05/09/91  11:00:00  Desconocida                  0       300    1:00   ??????\n" +
          pie("    15.00", "     2.40", "    17.40") +
-         sinlistar("         Desconocida" + std::string(20, ' ') + "\n")},
+         sinlistar("         Desconocida" + std::string(20, ' ') + "\n"),
+     "AVISO: 1 llamadas anteriores a la primera fecha del log no se han calculado.\n"},
 
     {"patterns make entries and the cache keeps every address",
      {},

@@ -23,12 +23,14 @@
 #include "screen/multitasker.h"
 
 fecharec fechaactual;
+int32_t llamadassinfecha;
 
 // The log while the pass reads it; a fatal error in the pass leaves it open for the end of the program.
 static ficherolineas* ficherolog;
 
 void reinicialog() {
   fechaactual = fecharec{};
+  llamadassinfecha = 0;
   if (ficherolog) cierralineas(ficherolog);
   ficherolog = nullptr;
 }
@@ -263,7 +265,7 @@ void procesalog() {
   int16_t dia = -1;
   int direccion = 0;      // of the latest transfer line of the pass: 0 none, 1 sent, 2 received
   bool otravez = false;   // the line in hand is handled again from the top
-  bool hayfecha = false;  // lines before the first date line have no date and are passed over
+  bool hayfecha = false;  // calls before the first date line have no date: counted, not priced
   bool pasada = false;    // the current date is after the end of the window
   char* linea = nullptr;
   int largo = 0;  // of the line in hand
@@ -309,7 +311,11 @@ void procesalog() {
     if (delinea) tomafecha();
     if (pasada) break;
     if (delinea) continue;
-    if (linea[0] != '+' || !hayfecha || !hay(linea, largo, 12, "Call")) continue;
+    if (linea[0] != '+' || !hay(linea, largo, 12, "Call")) continue;
+    if (!hayfecha) {
+      if (llamadassinfecha < INT32_MAX) ++llamadassinfecha;
+      continue;
+    }
     leellamada(linea, largo, ll);
     if (filtrobbs[0] && comparabbs(ll.nombre, filtrobbs) != 0) continue;
     ll.enviados = ll.recibidos = 0;

@@ -243,3 +243,38 @@ TEST(procesalog, CallCountsInTheMonthOfItsCallLine) {
   EXPECT_EQ(1, fechaactual.dia);  // the date of the log is the latest date line again
   EXPECT_EQ(11, fechaactual.mes);
 }
+
+// Every call line before the first date line is counted, connected or not, whatever -BBS and -GRP
+// say and without being identified; the window search of -Ini passes over them uncounted.
+TEST(procesalog, CountsTheCallsBeforeTheFirstDateLine) {
+  const std::string antes = LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n" LLAMADA "+ 10:05:00  Calling Otra, 2:2/2\n"
+      "+ 10:06:00  Mail from 1:1/1 unpacked\n";
+  struct {
+    const char* caso;
+    std::string log;
+    const char *inicio, *bbs;
+    char grupo;
+    int32_t antes;
+    int16_t identificadas;  // addresses cached: only calls after the first date line are identified
+  } casos[] = {
+      {"connected or not", antes + FECHA LLAMADA, "", "", 0, 3, 1},
+      {"whatever -BBS says", antes + FECHA, "", "Nadie", 0, 3, 0},
+      {"whatever -GRP says", antes + FECHA, "", "", 'x', 3, 0},
+      {"a log without a date line", antes, "", "", 0, 3, 0},
+      {"none before the first date line", FECHA LLAMADA, "", "", 0, 0, 1},
+      {"-Ini passes over them", antes + FECHA, "05/09/91", "", 0, 0, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(fechaini, c.inicio);
+    copiatexto(filtrobbs, c.bbs);
+    filtrogrupo = c.grupo;
+    e.fs.ficheros["FD.LOG"] = c.log;
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.antes, llamadassinfecha);
+    EXPECT_EQ(c.identificadas, ndircache);
+    EXPECT_EQ(0, directorio[0]->llamadas);
+  }
+}

@@ -10,6 +10,7 @@
 #include "config/config.h"
 #include "cost/cost.h"
 #include "driver/driver.h"
+#include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/formato.h"
@@ -204,6 +205,10 @@ void totalesinforme() {
   std::snprintf(linea, sizeof linea, "                                               Total factura.: %s\r\n", t.factura.texto);
   pantalla->escribe(linea);
   colores(TEXTO, FONDO);
+  // Told beside the totals they are missing from; the reports stay those of the priced calls.
+  if (llamadassinfecha > 0)
+    muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
+                 static_cast<int>(llamadassinfecha));
   if (fmensaje) escribetotales(fmensaje, t);
   if (fcostes) escribetotales(fcostes, t);
   // Each stream is let go before it is closed: a failed close ends the program, and the end of the

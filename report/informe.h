@@ -13,7 +13,8 @@ extern flujo* fcostes;      // the COSTES file while the report is written
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
                   int32_t recibidos, const float* coste);
 void cabecerainforme();  // before the first line; may end the program
-void totalesinforme();   // the totals with IVA; closes the file and the message
+void totalesinforme();   // the totals with IVA, and a warning of the calls left without a date; closes
+                         // the file and the message
 
 // The 46 characters of the credit line inside the banner frame of every report.
 extern const char textocredito[47];

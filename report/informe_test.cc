@@ -8,6 +8,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/testing.h"
 #include "report/mensaje.h"
@@ -271,6 +272,26 @@ TEST(totalesinforme, RunWithoutCallsShowsOnlyTheScreenTotals) {
             }),
             e.vista.normal);
   EXPECT_TRUE(e.fs.abiertos.empty());  // no COSTES file created or emptied, no message
+}
+
+// The calls before the first date line are told after the totals, as an error line; the files keep
+// the report of the priced calls.
+TEST(totalesinforme, WarnsOfTheCallsBeforeTheFirstDate) {
+  for (int32_t antes : {0, 1, 40000}) {
+    SCOPED_TRACE(antes);
+    entornoprueba e;
+    preparainforme();
+    llamadassinfecha = antes;
+    EXPECT_EQ(-1, e.codigosalida(dosllamadasytotales));
+    EXPECT_EQ(antes == 0 ? ""
+                         : "AVISO: " + std::to_string(antes) +
+                               " llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
+              e.vista.error);
+    EXPECT_EQ(0u, e.fila(8).find("                                               Total factura.:     14.50"));
+    EXPECT_EQ(antes == 0 ? std::string::npos : 0u, e.fila(9).find("AVISO: "));  // the row after the totals
+    EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), e.fs.ficheros["COSTES.TXT"]);
+    EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), e.fs.ficheros["NET\\1.msg"].substr(190));
+  }
 }
 
 TEST(totalesinforme, FailedWriteEndsTheRun) {
