@@ -72,34 +72,33 @@ static std::set<std::string> usados;    // names taken, upper-cased
 static const char* const tipos[] = {"Local", "Provincial", "Nacional"};
 
 // The address matches the pattern as the identification of the program decides it: a pattern
-// without zone skips the zone of the address, '?' is any one character, '*' anything after it, and
-// a common beginning is a match.
-static bool casa(const std::string& direccion, const std::string& patron, bool comodines) {
+// without zone skips the zone of the address, '?' is one character of it, '*' anything after it,
+// and where the pattern ends the address must end too or go on with its point.
+static bool casa(const std::string& direccion, const std::string& patron) {
   const char* d = direccion.c_str();
   const char* p = patron.c_str();
   if (std::strchr(p, ':') == nullptr) {
     const char* z = std::strchr(d, ':');
     if (z) d = z + 1;
   }
-  for (; *d && *p; ++d, ++p) {
-    if (comodines && *p == '?') continue;
-    if (comodines && *p == '*') return true;
-    if (*d != *p) return false;
+  for (; *p; ++d, ++p) {
+    if (*p == '*') return true;
+    if (*p == '?' ? *d == '\0' : *d != *p) return false;
   }
-  return true;
+  return *d == '\0' || *d == '.';
 }
 
 static bool casaalgunpatron(const std::string& direccion) {
   for (const auto& p : patrones)
-    if (casa(direccion, p, true)) return true;
+    if (casa(direccion, p)) return true;
   return false;
 }
 
-// Two log addresses where one begins with the other would share one cache entry of the program;
-// the world keeps them apart so that every address is identified the way its class says.
+// Each address of the world belongs to one BBS; addresses that begin with another's, as 2:341/1
+// and 2:341/12, are welcome: the program must keep them apart.
 static bool chocaconotra(const std::string& direccion) {
   for (const auto& d : destinos)
-    if (casa(direccion, d.direccion, false)) return true;
+    if (d.direccion == direccion) return true;
   return false;
 }
 

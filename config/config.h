@@ -50,6 +50,6 @@ void quitader(char* texto);  // blanks and tabs removed at the end, in place
 // character, 0 without digits.
 int32_t leelargo(const char* texto);   // gathered in 32 bits
 int16_t leeentero(const char* texto);  // the low 16 bits of leelargo
-float leedecimal(const char* texto);   // point as separator, optional exponent; decimal text only
+float leedecimal(const char* texto);   // point or comma as separator, optional exponent; decimal text only
 
 void reiniciaconfig();  // every setting, flag and table back to its start value

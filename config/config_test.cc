@@ -63,6 +63,8 @@ TEST(comandoconfig, NumbersReadTheStandardWay) {
       {"MONOCROMO\nTEXTO 14\n", &TEXTO, 7},
       {"TEXTO abc\n", &TEXTO, 0},
       {"IMPUESTO 12%\n", &IMPUESTO, 12},
+      {"IMPUESTO 12,5\n", &IMPUESTO, 12},  // integers take no decimal mark
+      {"INITCONEXION 10,5\n", &INITCONEXION, 10},
       {"INITCONEXION 70000\n", &INITCONEXION, 4464},
       {"AVISOF -3\nfondo 1\n", &AVISOF, -3},
       {"NTAR 10\n", &ntar, 10},
@@ -79,11 +81,14 @@ TEST(comandoconfig, NumbersReadTheStandardWay) {
   }
 }
 
-TEST(comandoconfig, StepPriceUsesThePointAsSeparator) {
+TEST(comandoconfig, StepPriceTakesThePointOrTheComma) {
   struct {
     const char* cfg;
     float esperado;
-  } casos[] = {{"PRECIOPASO 6,5\n", 6.0f}, {"PRECIOPASO 7.25\n", 7.25f}, {"PRECIOPASO nan\n", 0.0f}};
+  } casos[] = {{"PRECIOPASO 6,5\n", 6.5f},
+               {"PRECIOPASO 7.25\n", 7.25f},
+               {"PRECIOPASO nan\n", 0.0f},
+               {"PRECIOPASO 5,25  # pesetas\n", 5.25f}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.cfg);
     entornoprueba e;
@@ -231,10 +236,10 @@ TEST(leeconfig, MonthReportStartsTheMonthTotalsAtZero) {
   for (const char* cfg : {"COSTE_MES meses.txt\n", ""}) {
     SCOPED_TRACE(cfg);
     entornoprueba e;
-    meses[3] = mesrec{7, 2.5f};
+    meses[3] = mesrec{7, 250};
     EXPECT_EQ(-1, leeconfigprueba(e, cfg));
     EXPECT_EQ(cfg[0] ? 0 : 7, meses[3].llamadas);
-    EXPECT_EQ(cfg[0] ? 0.0f : 2.5f, meses[3].coste);
+    EXPECT_EQ(cfg[0] ? 0 : 250, meses[3].centimos);
   }
 }
 

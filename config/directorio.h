@@ -8,9 +8,9 @@ struct bbsrec {
   char nombre[36];    // 35 characters and the NUL; a leading digit makes it an address pattern
   int8_t tipo;        // index into tipos
   char grupo;         // 0 when the entry has none
-  float coste;        // stored single, summed in double
-  int16_t llamadas;
-  int32_t enviados, recibidos;
+  int64_t centimos;   // the sum of the amounts printed for its calls, in cents
+  int32_t llamadas;             // a busy node makes more than 32 767 calls
+  int64_t enviados, recibidos;  // the files of one BBS pass 2 GiB
 };
 extern std::array<bbsrec*, 500> directorio;
 extern int16_t nbbs;  // entries 0 to nbbs - 1 in use

@@ -29,7 +29,7 @@ TEST(leebbs, NameAndGroupUnderTheCurrentType) {
     EXPECT_STREQ(c.nombre, b->nombre);
     EXPECT_EQ(c.grupo, b->grupo);
     EXPECT_EQ(1, b->tipo);
-    EXPECT_EQ(0.0f, b->coste);
+    EXPECT_EQ(0, b->centimos);
     EXPECT_EQ(0, b->llamadas + b->enviados + b->recibidos);
   }
 }

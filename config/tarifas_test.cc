@@ -89,6 +89,26 @@ TEST(leebanda, TariffListFollowsFirstAppearanceAndNtar) {
   }
 }
 
+TEST(leetipo, FixedChargeAndStepsTakeThePointOrTheComma) {
+  struct {
+    const char* linea;
+    float fijo, paso0, paso1;
+  } casos[] = {
+      {"Local 5,25 60 120", 5.25f, 60.0f, 120.0f},
+      {"Local 5.25 60,5 1,5", 5.25f, 60.5f, 1.5f},
+      {"Local 5 60.5 ,5", 5.0f, 60.5f, 0.5f},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linea);
+    entornoprueba e;
+    EXPECT_EQ(-1, leeconfigprueba(e, std::string("NTAR 2\n+TIPOS\n") + c.linea + "\n"));
+    ASSERT_EQ(1, ntipos);
+    EXPECT_EQ(c.fijo, tipos[0].fijo);
+    EXPECT_EQ(c.paso0, tipos[0].pasos[0]);
+    EXPECT_EQ(c.paso1, tipos[0].pasos[1]);
+  }
+}
+
 TEST(buscatipo, FirstWordWithItsCase) {
   entornoprueba e;
   EXPECT_EQ(-1, leeconfigprueba(e, "NTAR 1\n+TIPOS\nLocal 1 2\nNacional,x 3 4\n"));

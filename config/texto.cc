@@ -65,7 +65,9 @@ float leedecimal(const char* texto) {
   const char* digitos = p;
   while (esdigito(*p)) ++p;
   bool hay = p > digitos;
-  if (*p == '.') {
+  const char* marca = nullptr;  // the decimal mark: the point, or the comma every Spanish user writes
+  if (*p == '.' || *p == ',') {
+    marca = p;
     ++p;
     const char* fraccion = p;
     while (esdigito(*p)) ++p;
@@ -80,7 +82,9 @@ float leedecimal(const char* texto) {
       p = q;
     }
   }
-  // Only the decimal text found above goes to strtod, which would also take hexadecimal forms.
+  // Only the decimal text found above goes to strtod, which would also take hexadecimal forms, and
+  // with the point it reads in any locale.
   std::string numero(inicio, p);
+  if (marca) numero[static_cast<std::size_t>(marca - inicio)] = '.';
   return static_cast<float>(std::strtod(numero.c_str(), nullptr));
 }

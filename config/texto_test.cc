@@ -46,8 +46,9 @@ TEST(leedecimal, DecimalTextOnly) {
   struct {
     const char* texto;
     float valor;
-  } casos[] = {{"6,5", 6.0f}, {" 7.25", 7.25f}, {"1e2", 100.0f}, {".5", 0.5f}, {"inf", 0.0f},
-               {"nan", 0.0f}, {"0x1p3", 0.0f},  {"-2.5e", -2.5f}, {"x", 0.0f}};
+  } casos[] = {{"6,5", 6.5f},  {" 7.25", 7.25f}, {"1e2", 100.0f}, {".5", 0.5f},   {"inf", 0.0f},
+               {"nan", 0.0f}, {"0x1p3", 0.0f},  {"-2.5e", -2.5f}, {"x", 0.0f},   {"5,25", 5.25f},
+               {",5", 0.5f},  {"-1,5e1", -15.0f}, {"1,2,3", 1.2f}, {"1.5,2", 1.5f}, {",", 0.0f}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
     EXPECT_EQ(c.valor, leedecimal(c.texto));

@@ -11,12 +11,13 @@
 #include "log/identifica.h"
 #include "log/log.h"
 #include "platform/platform.h"
+#include "report/formato.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "screen/salida.h"
 
 std::array<mesrec, 12> meses;
-float costetotal;
+int64_t costetotal;
 
 // The holidays are read with the configuration, before the first call: whether a date is one of them
 // is worked out once per date of the log, not for every call of the day.
@@ -38,7 +39,7 @@ static std::array<horasbanda, std::tuple_size_v<decltype(bandas)>> horasbandas;
 
 void reiniciacost() {
   meses.fill(mesrec{});
-  costetotal = 0.0f;
+  costetotal = 0;
   ultimofestivo = {};
   horasbandas = {};
 }
@@ -169,10 +170,12 @@ int32_t pasosllamada(int32_t segundos, float paso) {
   return entero32(pasos);
 }
 
-// Sums of the records: gathered in 32 bits, the low bits kept as the field holds them.
-static int16_t suma16(int16_t a, int32_t b) { return static_cast<int16_t>(static_cast<uint16_t>(a + b)); }
+// Sums of the records, each in the width of its field; past its end it wraps instead of overflowing.
 static int32_t suma32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+static int64_t suma64(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
 }
 
 static void sinbanda(const char* fecha, const char* hora, const char* nombre) {
@@ -196,19 +199,21 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
   int t = eligebanda(dia, hora, tipo);
   if (t < 0) sinbanda(fecha, hora, nombre);
   float coste = 0.0f;
+  int64_t centimos = 0;  // of the amount the call's line prints
   if (b) {
     int32_t pasos = pasosllamada(segundosconexion(conexion), tipo->pasos[t]);
     coste = static_cast<float>(static_cast<double>(pasos) * PRECIOPASO + tipo->fijo);
-    b->coste = static_cast<float>(static_cast<double>(b->coste) + coste);
-    b->llamadas = suma16(b->llamadas, 1);
-    b->enviados = suma32(b->enviados, enviados);
-    b->recibidos = suma32(b->recibidos, recibidos);
-    costetotal = static_cast<float>(static_cast<double>(costetotal) + coste);
+    centimos = centimosimpresos(coste);
+    b->centimos = sumacentimos(b->centimos, centimos);
+    b->llamadas = suma32(b->llamadas, 1);
+    b->enviados = suma64(b->enviados, enviados);
+    b->recibidos = suma64(b->recibidos, recibidos);
+    costetotal = sumacentimos(costetotal, centimos);
   }
   if (COSTE_MES[0] && mes >= 1 && mes <= 12) {
     mesrec& m = meses[static_cast<std::size_t>(mes - 1)];
-    m.llamadas = suma16(m.llamadas, 1);
-    m.coste = static_cast<float>(static_cast<double>(m.coste) + coste);
+    m.llamadas = suma32(m.llamadas, 1);
+    m.centimos = sumacentimos(m.centimos, centimos);
   }
   lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr);
 }

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 
+// Each call is priced in single precision and printed with two decimals; every total is the sum of
+// those printed amounts, in whole cents.
 struct mesrec {
-  int16_t llamadas;
-  float coste;
+  int32_t llamadas;
+  int64_t centimos;
 };
 extern std::array<mesrec, 12> meses;  // January first; by month only, whatever the year
-extern float costetotal;              // every priced call, stored single
+extern int64_t costetotal;            // the cents of every priced call
 
 // Prices one call of the log pass (bbsactual and fechaactual already set), adds it to the totals and
 // has its report line written. Ends the program when no tariff band fits.

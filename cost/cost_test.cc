@@ -149,19 +149,19 @@ TEST(anotallamada, AddsTheCallToTheEntryTheTotalAndItsMonth) {
   copiatexto(COSTE_MES, "MESES.TXT");
   bbsactual = b;
   anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "2:05", 100, 200);
-  EXPECT_EQ(31.0f, b->coste);  // 3 steps of 10 and the fixed charge
+  EXPECT_EQ(3100, b->centimos);  // 3 steps of 10 and the fixed charge
   EXPECT_EQ(1, b->llamadas);
   EXPECT_EQ(100, b->enviados);
   EXPECT_EQ(200, b->recibidos);
-  EXPECT_EQ(31.0f, costetotal);
+  EXPECT_EQ(3100, costetotal);
   bbsactual = nullptr;  // an unlisted BBS counts in its month only
   anotallamada("Otra", "05/09/91", 9, 3, "10:00:00", "2:05", 100, 200);
   fechaactual.anio = 92;  // months add up whatever the year
   bbsactual = b;
   anotallamada("Club", "05/09/92", 9, 3, "10:00:00", "0:00", 0, 0);
-  EXPECT_EQ(32.0f, costetotal);
+  EXPECT_EQ(3200, costetotal);
   EXPECT_EQ(3, meses[8].llamadas);
-  EXPECT_EQ(32.0f, meses[8].coste);
+  EXPECT_EQ(3200, meses[8].centimos);
   EXPECT_EQ(2, b->llamadas);
   anotallamada("Club", "05/09/92", 0, 3, "10:00:00", "0:00", 0, 0);  // before any date line: no month
   for (int m = 0; m < 12; ++m) EXPECT_EQ(m == 8 ? 3 : 0, meses[static_cast<std::size_t>(m)].llamadas);
@@ -172,10 +172,10 @@ TEST(anotallamada, MonthsStayZeroWithoutTheMonthReport) {
   bbsactual = unabbs(e);
   anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "2:05", 0, 0);
   EXPECT_EQ(0, meses[8].llamadas);
-  EXPECT_EQ(0.0f, meses[8].coste);
+  EXPECT_EQ(0, meses[8].centimos);
 }
 
-TEST(anotallamada, EverySumIsStoredSingle) {
+TEST(anotallamada, EveryTotalIsTheSumOfThePrintedAmounts) {
   entornoprueba e;
   bbsrec* b = unabbs(e);
   bbsactual = b;
@@ -183,9 +183,48 @@ TEST(anotallamada, EverySumIsStoredSingle) {
   tipos[0].fijo = 0.0f;
   b->llamadas = 32767;
   for (int i = 0; i < 10; ++i) anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "0:30", 0, 0);
-  EXPECT_EQ(1.0000001f, costetotal);  // summed in double it would round to 1.0
-  EXPECT_EQ(1.0000001f, b->coste);
-  EXPECT_EQ(-32759, b->llamadas);  // the count wraps in its 16 bits
+  EXPECT_EQ(100, costetotal);  // ten lines of 0.10; single sums made 1.0000001
+  EXPECT_EQ(100, b->centimos);
+  EXPECT_EQ(32777, b->llamadas);  // no wrap at 16 bits
+}
+
+// Counts of calls at and past the 16-bit edges, and bytes past 2 GiB, for one BBS and its month.
+TEST(anotallamada, CountsAndBytesKeepTheirWholeValue) {
+  for (int32_t n : {32767, 32768, 65536}) {
+    SCOPED_TRACE(n);
+    entornoprueba e;
+    bbsrec* b = unabbs(e);
+    copiatexto(COSTE_MES, "MESES.TXT");
+    bbsactual = b;
+    for (int32_t i = 0; i < n; ++i) anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "0:30", 70000, 1500000000);
+    EXPECT_EQ(n, b->llamadas);
+    EXPECT_EQ(n, meses[8].llamadas);
+    EXPECT_EQ(int64_t{70000} * n, b->enviados);
+    EXPECT_EQ(int64_t{1500000000} * n, b->recibidos);
+  }
+}
+
+// Long logs: a hundred thousand lines of 0.10 bill 10000.00, where single-precision sums drift;
+// an amount that prints as 0.00 adds no cent.
+TEST(anotallamada, TotalsInWholeCentsDoNotDrift) {
+  struct {
+    float paso;
+    int32_t llamadas;
+    int64_t centimos;
+  } casos[] = {{0.1f, 100000, 1000000}, {5.64f, 100000, 56400000}, {0.004f, 1000, 0}, {0.006f, 3, 3}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.paso);
+    entornoprueba e;
+    bbsrec* b = unabbs(e);
+    copiatexto(COSTE_MES, "MESES.TXT");
+    bbsactual = b;
+    PRECIOPASO = c.paso;
+    tipos[0].fijo = 0.0f;
+    for (int32_t i = 0; i < c.llamadas; ++i) anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "0:30", 0, 0);
+    EXPECT_EQ(c.centimos, costetotal);
+    EXPECT_EQ(c.centimos, b->centimos);
+    EXPECT_EQ(c.centimos, meses[8].centimos);
+  }
 }
 
 TEST(anotallamada, NoBandEndsTheRunWithTheCall) {
@@ -202,5 +241,5 @@ TEST(anotallamada, NoBandEndsTheRunWithTheCall) {
       e.vista.error);
   EXPECT_EQ(0x4E, e.con.en(1, 3).atributo);   // the line of the call in the warning colours,
   EXPECT_EQ(0x4E, e.con.en(80, 3).atributo);  // its row cleared in them first
-  EXPECT_EQ(0.0f, costetotal);
+  EXPECT_EQ(0, costetotal);
 }

@@ -117,6 +117,19 @@ static std::string sinlistar(const std::string& lineas) {
 #define LEJANA " 05/09/91  10:30:00  Lejana                       0         0    1:00    40.00\n"
 #define ONE " 05/09/91  10:40:00  One                          0         0    1:00    15.00\n"
 
+#define MARTES "----------  Tue 24 Dec 91, mailer 2.02\n"
+#define DOSMINUTOS(hora)                         \
+  "+ " hora "  Calling Club Norte, 2:341/20\n" \
+  "= " hora "  CONNECT 2400\n"                 \
+  "$ " hora "  Sesion, 2:00\n"
+// A call at 23:59 whose session ends after midnight, with the date line of the new day inside it.
+#define MEDIANOCHE(dia)                          \
+  "+ 23:59:00  Calling Club Norte, 2:341/20\n" \
+  "= 23:59:15  CONNECT 2400\n"                 \
+  "----------  " dia ", midnight\n"            \
+  "$ 00:01:15  Sesion, 2:00\n"
+#define CRUZA(fecha, importe) " " fecha "  23:59:00  Club Norte                   0         0    2:00    " importe "\n"
+
 struct casoe2e {
   const char* caso;
   std::vector<std::string> argumentos;
@@ -131,6 +144,14 @@ struct casoe2e {
 static std::string sinfestivo() {
   std::string c = configuracion;
   c.replace(c.find("F FE"), 4, "F XX");  // no band is left for a holiday
+  return c;
+}
+
+// A step of 5,25 and a fixed charge of 1,50: two minutes in N are two steps, 12.00.
+static std::string concoma() {
+  std::string c = configuracion;
+  c.replace(c.find("PRECIOPASO 10"), 13, "PRECIOPASO 5,25");
+  c.replace(c.find("Local     5  60"), 15, "Local  1,50  60");
   return c;
 }
 
@@ -221,8 +242,42 @@ static const casoe2e casos[] = {
      "* 09:50:20  S CORREO.PKT; 100\n",
      cabecera() +
          " 05/09/91  09:20:00  Club Norte                   0         0    1:00    15.00\n"
-         " 05/09/91  09:40:00  Club Norte                   0         0    1:00    15.00\n" +
+         " 07/09/91  09:40:00  Club Norte                   0         0    1:00    15.00\n" +
          pie("    30.00", "     4.80", "    34.80")},
+
+    // A date line wherever it stands dates the calls after it; the call in hand keeps its own date,
+    // weekday and holiday. Two minutes cost 15.00 in P or R, 25.00 in N, 45.00 on the holiday.
+    {"a date line after a lost carrier dates the next call",
+     {},
+     MARTES
+     "+ 23:50:00  Calling Club Norte, 2:341/20\n"
+     "= 23:50:15  CONNECT 2400\n"
+     "? 23:52:15  Perdida la portadora\n"
+     "----------  Wed 25 Dec 91, mailer restarted\n" DOSMINUTOS("10:00:00"),
+     cabecera() +
+         " 24/12/91  23:50:00  Club Norte                   0         0   02:00    15.00\n"
+         " 25/12/91  10:00:00  Club Norte                   0         0    2:00    45.00\n" +
+         pie("    60.00", "     9.60", "    69.60")},
+    {"a session across midnight keeps the date of its call line",
+     {},
+     MARTES MEDIANOCHE("Wed 25 Dec 91") DOSMINUTOS("10:00:00"),
+     cabecera() + CRUZA("24/12/91", "15.00") + " 25/12/91  10:00:00  Club Norte                   0         0    2:00    45.00\n" +
+         pie("    60.00", "     9.60", "    69.60")},
+    {"a session across midnight keeps its holiday",
+     {},
+     "----------  Wed 25 Dec 91, mailer 2.02\n" MEDIANOCHE("Thu 26 Dec 91") DOSMINUTOS("10:00:00"),
+     cabecera() + CRUZA("25/12/91", "45.00") + " 26/12/91  10:00:00  Club Norte                   0         0    2:00    25.00\n" +
+         pie("    70.00", "    11.20", "    81.20")},
+    {"a date line after a call that never connected",
+     {},
+     MARTES
+     "+ 23:59:00  Calling Sur BBS, 2:341/30\n"
+     "----------  Wed 25 Dec 91, mailer restarted\n" DOSMINUTOS("10:00:00"),
+     cabecera() + " 25/12/91  10:00:00  Club Norte                   0         0    2:00    45.00\n" +
+         pie("    45.00", "     7.20", "    52.20")},
+    {"the end of the window seen at the line after a connection", {"-Fin", "24/12/91"},
+     MARTES MEDIANOCHE("Wed 25 Dec 91") DOSMINUTOS("10:00:00"),
+     cabecera("", "24/12/91") + CRUZA("24/12/91", "15.00") + pie("    15.00", "     2.40", "    17.40")},
 
     {"the first band that fits and prices the type",
      {},
@@ -278,7 +333,8 @@ static const casoe2e casos[] = {
          " 05/09/91  10:00:00  CLUB NORTE                   0         0    1:00    15.00\n"
          " 05/09/91  11:00:00  Desconocida                  0       300    1:00   ??????\n" +
          pie("    15.00", "     2.40", "    17.40") +
-         sinlistar("         Desconocida" + std::string(20, ' ') + "\n")},
+         sinlistar("         Desconocida" + std::string(20, ' ') + "\n"),
+     "AVISO: 1 llamadas anteriores a la primera fecha del log no se han calculado.\n"},
 
     {"patterns make entries and the cache keeps every address",
      {},
@@ -309,6 +365,13 @@ static const casoe2e casos[] = {
          " 05/09/91  10:40:00  Club Norte                   0         0    1:00    15.00\n"
          " 05/09/91  10:50:00  Desconocida                  0         0    1:00    15.00\n" +
          pie("    90.00", "    14.40", "   104.40")},
+
+    {"a decimal comma in the step price and a fixed charge",
+     {},
+     JUEVES DOSMINUTOS("10:00:00"),
+     cabecera() + " 05/09/91  10:00:00  Club Norte                   0         0    2:00    12.00\n" +
+         pie("    12.00", "     1.92", "    13.92"),
+     "", "FD.LOG", concoma()},
 
     {"the date window from a date missing from the log", {"-Ini", "5/9/91"}, VENTANA,
      cabecera("05/09/91") + VIERNES0900 VIERNES2300 SABADO + pie("    45.00", "     7.20", "    52.20")},
@@ -345,4 +408,101 @@ TEST(nivaro, WritesTheCallReportOfTheLog) {
     else
       EXPECT_EQ(crlf(c.costes), leefichero(carpeta + "/COSTES.TXT"));
   }
+}
+
+// A node that lists its BBS by name, some of whose node numbers begin with another's: each call is
+// billed to its own BBS at its own call type, in the cost per BBS and under the group filter.
+TEST(nivaro, NodesThatBeginWithAnotherAreBilledApart) {
+  const std::string config =
+      "COSTES COSTES.TXT\n"
+      "COSTE_BBS COSTEBBS.TXT\n"
+      "LOG FD.LOG\n"
+      "PRECIOPASO 10\n"
+      "TARIFAS\n"
+      "N LU-DO 00:00 23:59\n"
+      "+FINTARIFAS\n"
+      "TIPOS\n"
+      "Local     5  60\n"
+      "Nacional 20  30\n"
+      "+FINTIPOS\n"
+      "-Local\n"
+      "Turia BBS, v\n"
+      "-Nacional\n"
+      "Albufera, v\n"
+      "Malvarrosa, v\n"
+      "Cabanyal, v\n"
+      "Ruzafa, v\n";
+  const std::string log = JUEVES MINUTO("10:00:00", "Turia BBS", "2:346/1") MINUTO("10:10:00", "Albufera", "2:346/12")
+      MINUTO("10:20:00", "Malvarrosa", "2:346/140") MINUTO("10:30:00", "Cabanyal", "2:346/101")
+          MINUTO("10:40:00", "Ruzafa", "2:346/133") MINUTO("10:50:00", "Albufera", "2:346/12");
+  const std::string llamadas =
+      " 05/09/91  10:00:00  Turia BBS                    0         0    1:00    15.00\r\n"
+      " 05/09/91  10:10:00  Albufera                     0         0    1:00    40.00\r\n"
+      " 05/09/91  10:20:00  Malvarrosa                   0         0    1:00    40.00\r\n"
+      " 05/09/91  10:30:00  Cabanyal                     0         0    1:00    40.00\r\n"
+      " 05/09/91  10:40:00  Ruzafa                       0         0    1:00    40.00\r\n"
+      " 05/09/91  10:50:00  Albufera                     0         0    1:00    40.00\r\n";
+  const std::string porbbs =
+      "       Albufera                          0         0         2    80.00\r\n"
+      "       Cabanyal                          0         0         1    40.00\r\n"
+      "       Malvarrosa                        0         0         1    40.00\r\n"
+      "       Ruzafa                            0         0         1    40.00\r\n"
+      "       Turia BBS                         0         0         1    15.00\r\n"
+      "       ----------------------------------------------------------------\r\n"
+      "                                              Total.........:    215.00\r\n";
+  for (const auto& argumentos : {std::vector<std::string>{}, std::vector<std::string>{"-GRP", "v"}}) {
+    SCOPED_TRACE(argumentos.size());
+    carpetaprueba temporal;
+    const std::string& carpeta = temporal.ruta;
+    escribefichero(carpeta + "/NIVARO.CFG", config);
+    escribefichero(carpeta + "/FD.LOG", log);
+    resultado r = ejecutanivaro(carpeta, argumentos);
+    EXPECT_EQ(1, r.codigo);
+    EXPECT_EQ("", r.error);
+    std::string costes = leefichero(carpeta + "/COSTES.TXT");
+    std::string columnas = " ------  -------\r\n";
+    std::size_t desde = costes.find(columnas);
+    ASSERT_NE(std::string::npos, desde);
+    EXPECT_EQ(llamadas, costes.substr(desde + columnas.size(), llamadas.size()));
+    std::string bbs = leefichero(carpeta + "/COSTEBBS.TXT");
+    columnas = "  --------  -------\r\n";
+    desde = bbs.find(columnas);
+    ASSERT_NE(std::string::npos, desde);
+    EXPECT_EQ(porbbs, bbs.substr(desde + columnas.size(), porbbs.size()));
+  }
+}
+
+// 451.50 at 13%: every report's invoice is its total plus an IVA rounded to the cent.
+TEST(nivaro, InvoiceAddsUpInEveryReport) {
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
+  escribefichero(carpeta + "/NIVARO.CFG",
+                 "COSTES COSTES.TXT\n"
+                 "COSTE_BBS COSTEBBS.TXT\n"
+                 "COSTE_MES COSTEMES.TXT\n"
+                 "LOG FD.LOG\n"
+                 "PRECIOPASO 451.5\n"
+                 "IMPUESTO 13\n"
+                 "TARIFAS\n"
+                 "N LU-DO 00:00 23:59\n"
+                 "+FINTARIFAS\n"
+                 "TIPOS\n"
+                 "Local 0 60\n"
+                 "+FINTIPOS\n"
+                 "-Local\n"
+                 "Club Norte\n");
+  escribefichero(carpeta + "/FD.LOG", JUEVES MINUTO("10:00:00", "Club Norte", "2:341/20"));
+  resultado r = ejecutanivaro(carpeta, {});
+  EXPECT_EQ(1, r.codigo);
+  auto totales = [](std::size_t margen, const char* fin) {
+    std::string m(margen, ' ');
+    return m + "Total.........:    451.50" + fin + m + "13% IVA.......:     58.70" + fin + m +
+           "Total factura.:    510.20" + fin;
+  };
+  EXPECT_NE(std::string::npos, leefichero(carpeta + "/COSTES.TXT").find(totales(53, "\r\n")));
+  EXPECT_NE(std::string::npos, r.salida.find(totales(47, "\n")));
+  EXPECT_NE(std::string::npos, leefichero(carpeta + "/COSTEBBS.TXT").find(totales(46, "\r\n")));
+  std::string meses = leefichero(carpeta + "/COSTEMES.TXT");
+  EXPECT_NE(std::string::npos, meses.find("Septiembre         1   451.50    58.70   510.20\r\n"));
+  EXPECT_NE(std::string::npos, meses.find("TOTALES:           1   451.50    58.70   510.20\r\n"));
 }

@@ -11,11 +11,12 @@ bbsrec* bbsactual;
 
 // What the scans answered for the addresses of the log, so that a log of millions of calls to a few
 // hundred nodes does not scan the cache and the directory again for every call. A cache entry that
-// matched stays the first that matches for good: entries are only ever appended, never changed. Any
-// other answer (none, or a pattern or name whose address found no room in the cache) holds while the
-// cache and the directory keep their counts, which only grow during the pass, and only for the name it
-// was found with, in any letter case. An address has four slots to be in, the one of its hash and the three after it; when
-// all four hold other addresses, one of them gives way.
+// matched stays the one that matches for good: it holds that very address, which no other entry does,
+// and entries are only ever appended, never changed. Any other answer (none, or a pattern or name whose
+// address found no room in the cache) holds while the cache and the directory keep their counts, which
+// only grow during the pass, and only for the name it was found with, in any letter case. An address
+// has four slots to be in, the one of its hash and the three after it; when all four hold other
+// addresses, one of them gives way.
 struct respuesta {
   bool usada;
   char direccion[20];
@@ -38,21 +39,30 @@ void reiniciaidentifica() {
 
 static bool esdigito(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// Where a pattern ends, the address must end too, or go on with its point, its domain or the blanks
+// the log leaves after it: 2:346/1 takes 2:346/1.7 and 2:346/1@fidonet, never 2:346/12.
+static bool sigueladireccion(unsigned char c) { return c == '\0' || c == '.' || c == '@' || c == ' ' || c == '\t'; }
+
 int comparadir(const char* direccion, const char* patron, int comodines) {
   const unsigned char* a = reinterpret_cast<const unsigned char*>(direccion);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(patron);
-  if (!esdigito(*p)) return *a - *p;  // a BBS name: never an address that begins with a digit
+  if (*a == '\0') return -1;  // an empty address is no node's
+  if (!comodines) {
+    for (; *a && *a == *p; ++a, ++p) {
+    }
+    return *a - *p;  // only the same text, character for character
+  }
+  if (!esdigito(*p)) return 1;  // a BBS name, never a pattern
   if (!std::strchr(patron, ':')) {
     // A pattern without a zone matches the address in any zone.
     const char* zona = std::strchr(direccion, ':');
     if (zona) a = reinterpret_cast<const unsigned char*>(zona + 1);
   }
-  for (; *a && *p; ++a, ++p) {
-    if (comodines && *p == '?') continue;
-    if (comodines && *p == '*') return 0;
-    if (*a != *p) return *a - *p;
+  for (; *p; ++a, ++p) {
+    if (*p == '*') return 0;
+    if (*p == '?' ? *a == '\0' : *a != *p) return *a - *p;  // '?' takes one character, which must be there
   }
-  return 0;  // the common beginning matches, whichever text is the longer
+  return sigueladireccion(*a) ? 0 : *a;
 }
 
 // Notes the address as resolved to directory entry `indice`; nullptr when the cache is full or there
@@ -108,7 +118,7 @@ static int buscaentabla(const char* direccion, const char* nombre, int* encache)
     bbsrec* b = directorio[static_cast<std::size_t>(i)];
     if (comparabbs(nombre, b->nombre) == 0) {
       bbsactual = b;
-      recuerda(direccion, i);
+      if (direccion[0] != '\0') recuerda(direccion, i);  // an empty address would only take room
       return i;
     }
   }

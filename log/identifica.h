@@ -16,8 +16,11 @@ extern int16_t ndircache;
 
 extern bbsrec* bbsactual;  // the entry of the call in hand, or nullptr for an unlisted BBS
 
-// 0 when the address matches the address or pattern (a common beginning; with comodines, '?' is any
-// one character and '*' matches whatever follows).
+// 0 when the address matches: without comodines, a cached address, only the same text; with them, a
+// pattern of the directory: '?' is one character, '*' whatever follows, anything else itself, and the
+// address may go on past the pattern only with a '.', '@' or blank (its point, domain, trailing
+// blanks). A pattern without ':' skips the address's zone; a name that does not begin with a digit is
+// no pattern, and an empty address matches nothing.
 int comparadir(const char* direccion, const char* patron, int comodines);
 void buscabbs(const char* direccion, const char* nombre);  // sets bbsactual; may grow the directory
 

@@ -18,12 +18,14 @@
 #include "screen/salida.h"
 
 fecharec fechaactual;
+int32_t llamadassinfecha;
 
 // The log while the pass reads it; a fatal error in the pass leaves it open for the end of the program.
 static ficherolineas* ficherolog;
 
 void reinicialog() {
   fechaactual = fecharec{};
+  llamadassinfecha = 0;
   if (ficherolog) cierralineas(ficherolog);
   ficherolog = nullptr;
 }
@@ -153,6 +155,10 @@ struct llamadarec {
   char hora[9];
   char conexion[16];   // a token of an end line is cut to 5; a computed time is not
   int32_t enviados, recibidos;
+  // The date of the call line: a date line during the connection is the date of the calls after it.
+  char fecha[9];
+  int16_t dia;
+  fecharec numeros;  // the same as numbers, for its month and the holiday test
 };
 
 // Up to `maximo` characters of the line from column desde, up to a ',' or its end, into destino;
@@ -214,8 +220,13 @@ static int32_t bytestransferencia(const char* linea, int largo) {
   return numero(p + 2);
 }
 
-static void entregallamada(const llamadarec& ll, const char* fecha, int16_t dia) {
-  anotallamada(ll.nombre, fecha, fechaactual.mes, dia, ll.hora, ll.conexion, ll.enviados, ll.recibidos);
+// The call is priced entirely on the date of its own call line, the holiday test included, which
+// reads fechaactual; the current date of the log is put back after it.
+static void entregallamada(const llamadarec& ll) {
+  fecharec actual = fechaactual;
+  fechaactual = ll.numeros;
+  anotallamada(ll.nombre, ll.fecha, ll.numeros.mes, ll.dia, ll.hora, ll.conexion, ll.enviados, ll.recibidos);
+  fechaactual = actual;
 }
 
 void procesalog() {
@@ -230,7 +241,8 @@ void procesalog() {
   int16_t dia = -1;
   int direccion = 0;      // of the latest transfer line of the pass: 0 none, 1 sent, 2 received
   bool otravez = false;   // the line in hand is handled again from the top
-  bool hayfecha = false;  // lines before the first date line have no date and are passed over
+  bool hayfecha = false;  // calls before the first date line have no date: counted, not priced
+  bool pasada = false;    // the current date is after the end of the window
   char* linea = nullptr;
   int largo = 0;  // of the line in hand
   auto lee = [&] {
@@ -239,6 +251,15 @@ void procesalog() {
     return linea;
   };
   bool fin = false;
+  auto esfecha = [&] { return linea[0] == '-' && linea[1] == '-'; };
+  // Wherever a date line stands, it is the date of the calls after it; the end of the window is
+  // tested on the next line of the main loop.
+  auto tomafecha = [&] {
+    dia = diasemana(linea);
+    leefecha(linea, fecha);
+    hayfecha = true;
+    pasada = fechafin[0] && comparafecha(fecha, fechafin) > 0;
+  };
 
   if (fechaini[0]) {
     // Nothing before the first date line of the window is looked at.
@@ -248,7 +269,7 @@ void procesalog() {
         fin = true;
         break;
       }
-      if (linea[0] != '-' || linea[1] != '-') continue;
+      if (!esfecha()) continue;
       leefecha(linea, fecha);
       if (comparafecha(fecha, fechaini) >= 0) {
         otravez = true;
@@ -262,26 +283,29 @@ void procesalog() {
     conectado[0] = ultimo[0] = '\0';
     if (!otravez && !lee()) break;
     otravez = false;
-    if (linea[0] == '-' && linea[1] == '-') {
-      dia = diasemana(linea);
-      leefecha(linea, fecha);
-      hayfecha = true;
-      // The date changes only here, so the end of the window is tested here for every line after it.
-      if (fechafin[0] && comparafecha(fecha, fechafin) > 0) break;
+    bool delinea = esfecha();
+    if (delinea) tomafecha();
+    if (pasada) break;
+    if (delinea) continue;
+    if (linea[0] != '+' || !hay(linea, largo, 12, "Call")) continue;
+    if (!hayfecha) {
+      if (llamadassinfecha < INT32_MAX) ++llamadassinfecha;
       continue;
     }
-    if (linea[0] != '+' || !hayfecha || !hay(linea, largo, 12, "Call")) continue;
     leellamada(linea, largo, ll);
     if (filtrobbs[0] && comparabbs(ll.nombre, filtrobbs) != 0) continue;
     ll.enviados = ll.recibidos = 0;
     buscabbs(ll.direccion, ll.nombre);
     if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) continue;
     trozo(linea, 2, 8, ll.hora);
+    copiatexto(ll.fecha, fecha);
+    ll.dia = dia;
+    ll.numeros = fechaactual;
 
     if (!lee()) break;
     if (linea[0] != '=' || !hay(linea, largo, 12, "CONN")) {
       ll.nombre[0] = '\0';  // the call never connected
-      otravez = hay(linea, largo, 12, "Call");
+      otravez = hay(linea, largo, 12, "Call") || esfecha();  // a new call or a new date
       continue;
     }
     sello(linea, largo, conectado);
@@ -302,7 +326,7 @@ void procesalog() {
           tiempoconexion(ll.conexion, conectado, ultimo);
         else
           copiatexto(ll.conexion, " 0:01");
-        entregallamada(ll, fecha, dia);
+        entregallamada(ll);
         otravez = true;
         break;
       } else if (c == '=' && hay(linea, largo, 12, "CONN")) {  // a second connect: the call is dropped
@@ -323,9 +347,11 @@ void procesalog() {
           ll.recibidos = numero(p + 1);
         else if (p)
           ll.enviados = numero(p + 1);  // sent also when no transfer line came before
+      } else if (esfecha()) {
+        tomafecha();
       } else if (c == '$') {
         leefinal(linea, largo, ll);
-        entregallamada(ll, fecha, dia);
+        entregallamada(ll);
         pausa();
         ll.nombre[0] = ll.conexion[0] = '\0';
         pausa();

@@ -9,6 +9,9 @@ struct fecharec {
   int16_t anio;  // the two year characters converted, 91
 };
 extern fecharec fechaactual;  // the latest date line; all 0 before the first one
+// The call lines before the first date line of the log, connected or not and whatever the filters:
+// they have no date to be priced on, and the run says how many it left out.
+extern int32_t llamadassinfecha;
 
 void procesalog();  // the whole pass; ends the program on a missing log or a bad date line
 

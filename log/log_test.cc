@@ -7,6 +7,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
+#include "cost/cost.h"
 #include "log/identifica.h"
 #include "platform/testing.h"
 #include "report/informe.h"
@@ -130,6 +131,10 @@ TEST(procesalog, FatalErrorsOfTheLog) {
       {"no log", "", "", "ERROR: FD.LOG no encontrado.\n"},
       {"a bad month in the pass", "", FECHA "~ 10:00:00  nada\n" + mes + "\n", formato + mes + std::string(49, ' ') + "\r\n"},
       {"a bad month before the window", "06/09/91", "--\n" FECHA, formato + "--" + std::string(72, ' ') + "\r\n"},
+      {"a bad month inside a connection", "", FECHA LLAMADA CONECTA + mes + "\n$ 10:01:00  Fin, 0:55 0\n",
+       formato + mes + std::string(49, ' ') + "\r\n"},
+      {"a bad month after a call that never connected", "", FECHA LLAMADA + mes + "\n",
+       formato + mes + std::string(49, ' ') + "\r\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
@@ -216,4 +221,61 @@ TEST(procesalog, CommaBeforeTheNameStartsTheAddress) {
   ASSERT_EQ(1, ndircache);
   EXPECT_STREQ("xyClub", dircache[0]->direccion);
   EXPECT_EQ(1, directorio[0]->llamadas);  // charged to Club by its name
+}
+
+// A call counts in the month of its call line, a session that runs into the next month included; the
+// calls after the date line count in the new month.
+TEST(procesalog, CallCountsInTheMonthOfItsCallLine) {
+  entornoprueba e;
+  nodominimo(e);
+  copiatexto(COSTE_MES, "MESES.TXT");
+  e.fs.ficheros["FD.LOG"] =
+      "----------  Thu 31 Oct 91\n"
+      "+ 23:59:00  Calling Club, 1:1/1\n"
+      "= 23:59:10  CONNECT 2400\n"
+      "----------  Fri 01 Nov 91\n"
+      "$ 00:01:00  Fin, 1:50 0\n"
+      "+ 00:10:00  Calling Club, 1:1/1\n"
+      "= 00:10:10  CONNECT 2400\n"
+      "$ 00:11:00  Fin, 0:50 0\n";
+  EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+  EXPECT_EQ(1, meses[9].llamadas);
+  EXPECT_EQ(1, meses[10].llamadas);
+  EXPECT_EQ(1, fechaactual.dia);  // the date of the log is the latest date line again
+  EXPECT_EQ(11, fechaactual.mes);
+}
+
+// Every call line before the first date line is counted, connected or not, whatever -BBS and -GRP
+// say and without being identified; the window search of -Ini passes over them uncounted.
+TEST(procesalog, CountsTheCallsBeforeTheFirstDateLine) {
+  const std::string antes = LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n" LLAMADA "+ 10:05:00  Calling Otra, 2:2/2\n"
+      "+ 10:06:00  Mail from 1:1/1 unpacked\n";
+  struct {
+    const char* caso;
+    std::string log;
+    const char *inicio, *bbs;
+    char grupo;
+    int32_t antes;
+    int16_t identificadas;  // addresses cached: only calls after the first date line are identified
+  } casos[] = {
+      {"connected or not", antes + FECHA LLAMADA, "", "", 0, 3, 1},
+      {"whatever -BBS says", antes + FECHA, "", "Nadie", 0, 3, 0},
+      {"whatever -GRP says", antes + FECHA, "", "", 'x', 3, 0},
+      {"a log without a date line", antes, "", "", 0, 3, 0},
+      {"none before the first date line", FECHA LLAMADA, "", "", 0, 0, 1},
+      {"-Ini passes over them", antes + FECHA, "05/09/91", "", 0, 0, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(fechaini, c.inicio);
+    copiatexto(filtrobbs, c.bbs);
+    filtrogrupo = c.grupo;
+    e.fs.ficheros["FD.LOG"] = c.log;
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.antes, llamadassinfecha);
+    EXPECT_EQ(c.identificadas, ndircache);
+    EXPECT_EQ(0, directorio[0]->llamadas);
+  }
 }

@@ -8,6 +8,7 @@
 #include "cost/cost.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "report/formato.h"
 #include "report/informe.h"
 #include "report/mensaje.h"
 #include "screen/salida.h"
@@ -38,13 +39,13 @@ static void cabecerabbs(flujo* f, bool fichero) {
                "       -------------------------  --------  --------  --------  -------");
 }
 
-static void totalesbbs(flujo* f, float iva, float total) {
+static void totalesbbs(flujo* f, int64_t iva, int64_t total) {
   imprimeflujo(f, "%s\n", "       ----------------------------------------------------------------");
-  imprimeflujo(f, "                                              Total.........: %9.2f\n",
-               static_cast<double>(costetotal));
-  imprimeflujo(f, "                                              %2.2d%% IVA.......: %9.2f\n", IMPUESTO,
-               static_cast<double>(iva));
-  imprimeflujo(f, "                                              Total factura.: %9.2f\n", static_cast<double>(total));
+  imprimeflujo(f, "                                              Total.........: %s\n",
+               importecentimos(costetotal, 9).texto);
+  imprimeflujo(f, "                                              %2.2d%% IVA.......: %s\n", IMPUESTO,
+               importecentimos(iva, 9).texto);
+  imprimeflujo(f, "                                              Total factura.: %s\n", importecentimos(total, 9).texto);
 }
 
 void informebbs() {
@@ -57,20 +58,30 @@ void informebbs() {
   cabecerabbs(f, true);
   for (int i = 0; i < nbbs; ++i) {
     const bbsrec* b = directorio[static_cast<std::size_t>(i)];
-    if (b->coste == 0.0f) continue;
+    if (b->centimos == 0) continue;
     char linea[160];
-    std::snprintf(linea, sizeof linea, "       %-25.25s  %8ld  %8ld  %8d  %7.2f\n", b->nombre,
-                  static_cast<long>(b->recibidos), static_cast<long>(b->enviados), b->llamadas,
-                  static_cast<double>(b->coste));
+    std::snprintf(linea, sizeof linea, "       %-25.25s  %8lld  %8lld  %8d  %s\n", b->nombre,
+                  static_cast<long long>(b->recibidos), static_cast<long long>(b->enviados), b->llamadas,
+                  importecentimos(b->centimos, 7).texto);
     escribeflujo(f, linea);
     if (fmensaje != nullptr) escribeflujo(fmensaje, linea);
   }
-  float iva, total;
+  int64_t iva, total;
   impuestos(costetotal, &iva, &total);
   if (fmensaje != nullptr) totalesbbs(fmensaje, iva, total);
   totalesbbs(f, iva, total);
   cierrainforme(f, COSTE_BBS);
   cierramensaje();
+}
+
+// A row of the month table: the amount, its IVA and the amount with it, each as "%7.2f" writes it.
+struct importesmes {
+  textoimporte importe, iva, total;
+};
+static importesmes importesde(int64_t centimos) {
+  int64_t iva, total;
+  impuestos(centimos, &iva, &total);
+  return {importecentimos(centimos, 7), importecentimos(iva, 7), importecentimos(total, 7)};
 }
 
 static const char* const cabeceramesa = "         Mes         Llamadas  Importe  IVA      Total";
@@ -97,30 +108,29 @@ void informemes() {
   if (fechaini[0] != '\0') imprimeflujo(f, "\n");
   imprimeflujo(f, "%7s%s\n%7s%s\n", "", cabeceramesa, "", reglames);
 
-  int16_t llamadas = 0;
+  int32_t llamadas = 0;
   for (int i = 0; i < 12; ++i) {
     const mesrec& mes = meses[static_cast<std::size_t>(i)];
-    if (mes.coste == 0.0f) continue;
-    float iva, total;
-    impuestos(mes.coste, &iva, &total);
-    // Gathered in 32 bits, the low 16 kept, as the count is a 16-bit word.
-    llamadas = static_cast<int16_t>(static_cast<uint16_t>(llamadas + mes.llamadas));
-    imprimeflujo(f, "%10s      %-10.10s  %8d  %7.2f  %7.2f  %7.2f\n", "", nombresmes[i], mes.llamadas,
-                 static_cast<double>(mes.coste), static_cast<double>(iva), static_cast<double>(total));
+    if (mes.centimos == 0) continue;
+    importesmes m = importesde(mes.centimos);
+    // Wraps past 32 bits instead of overflowing, which no log of calls reaches.
+    llamadas = static_cast<int32_t>(static_cast<uint32_t>(llamadas) + static_cast<uint32_t>(mes.llamadas));
+    imprimeflujo(f, "%10s      %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, m.importe.texto,
+                 m.iva.texto, m.total.texto);
     if (fmensaje != nullptr)
-      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %7.2f  %7.2f  %7.2f\n", "", nombresmes[i], mes.llamadas,
-                   static_cast<double>(mes.coste), static_cast<double>(iva), static_cast<double>(total));
+      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, m.importe.texto,
+                   m.iva.texto, m.total.texto);
   }
-  float iva, total;
-  impuestos(costetotal, &iva, &total);
+  // The IVA of the totals is that of their own amount, not the sum of the months' IVA.
+  importesmes t = importesde(costetotal);
   if (fmensaje != nullptr) {
     imprimeflujo(fmensaje, "%s\n", cierremes);
-    imprimeflujo(fmensaje, "%8s TOTALES:    %8d  %7.2f  %7.2f  %7.2f\n", "", llamadas, static_cast<double>(costetotal),
-                 static_cast<double>(iva), static_cast<double>(total));
+    imprimeflujo(fmensaje, "%8s TOTALES:    %8d  %s  %s  %s\n", "", llamadas, t.importe.texto, t.iva.texto,
+                 t.total.texto);
   }
   imprimeflujo(f, "%5s  %s\n", "", cierremes);
-  imprimeflujo(f, "%10s      TOTALES:    %8d  %7.2f  %7.2f  %7.2f\n", "", llamadas, static_cast<double>(costetotal),
-               static_cast<double>(iva), static_cast<double>(total));
+  imprimeflujo(f, "%10s      TOTALES:    %8d  %s  %s  %s\n", "", llamadas, t.importe.texto, t.iva.texto,
+               t.total.texto);
   cierrainforme(f, COSTE_MES);
   cierramensaje();
 }

@@ -14,27 +14,27 @@
 
 namespace {
 
-void agrega(const char* nombre, int32_t recibidos, int32_t enviados, int16_t llamadas, float coste) {
+void agrega(const char* nombre, int64_t recibidos, int64_t enviados, int32_t llamadas, int64_t centimos) {
   bbsrec* b = new bbsrec{};
   copiatexto(b->nombre, nombre);
   b->recibidos = recibidos;
   b->enviados = enviados;
   b->llamadas = llamadas;
-  b->coste = coste;
+  b->centimos = centimos;
   directorio[static_cast<std::size_t>(nbbs++)] = b;
 }
 
 // A run after the log pass: the directory out of name order, as entries added during the pass leave it,
 // with one BBS never called and one whose calls cost nothing.
 void llenarun() {
-  agrega("Zeta", 99, 12, 1, 10.00f);
-  agrega("_x", 0, 0, 1, 1.25f);
-  agrega("Red Ciudadana de Informatica 2", 123456, 7890, 4, 4.00f);
-  agrega("Gratis", 100, 50, 3, 0.0f);
-  agrega("Beta", 5000, 600, 1, 3.25f);
-  agrega("Nunca", 0, 0, 0, 0.0f);
-  agrega("alfa", 1200, 340, 2, 2.00f);
-  costetotal = 20.50f;
+  agrega("Zeta", 99, 12, 1, 1000);
+  agrega("_x", 0, 0, 1, 125);
+  agrega("Red Ciudadana de Informatica 2", 123456, 7890, 4, 400);
+  agrega("Gratis", 100, 50, 3, 0);
+  agrega("Beta", 5000, 600, 1, 325);
+  agrega("Nunca", 0, 0, 0, 0);
+  agrega("alfa", 1200, 340, 2, 200);
+  costetotal = 2050;
   IMPUESTO = 6;
   copiatexto(COSTE_BBS, "COSTEBBS.TXT");
   copiatexto(COSTE_MES, "COSTEMES.TXT");
@@ -85,9 +85,9 @@ const std::string cabecerames =
 TEST(informemes, WritesTheCostlyMonthsInCalendarOrder) {
   entornoprueba e;
   llenarun();
-  meses[10] = {3, 15.50f};
-  meses[2] = {2, 5.00f};
-  meses[5] = {4, 0.0f};  // only calls to unlisted BBS: no line, and not in the count
+  meses[10] = {3, 1550};
+  meses[2] = {2, 500};
+  meses[5] = {4, 0};  // only calls to unlisted BBS: no line, and not in the count
   EXPECT_EQ(-1, e.codigosalida([] { informemes(); }));
   // The file stands to the right of the message layout: the box 8 columns, the table 7.
   EXPECT_EQ(marco(16) + "       " + cabecerames.substr(0, 56) + "       " + cabecerames.substr(56) +
@@ -103,17 +103,67 @@ TEST(informemes, WritesTheCostlyMonthsInCalendarOrder) {
 TEST(informemes, SeptemberFillsTheNameColumn) {
   entornoprueba e;
   llenarun();
-  meses[8] = {1, 2.00f};
+  meses[8] = {1, 200};
   informemes();
   EXPECT_NE(std::string::npos,
             e.fs.ficheros["COSTEMES.TXT"].find("\r\n                Septiembre         1     2.00     0.12     2.12\r\n"));
+}
+
+// Counts past the 16-bit edges and bytes past 2 GiB print whole, the columns widened as they need.
+TEST(informebbs, LargeCountsAndBytesPrintWhole) {
+  struct {
+    int32_t llamadas;
+    int64_t recibidos;
+    const char* linea;
+  } casos[] = {
+      {32767, 100, "       Club                            100        12     32767     5.00\r\n"},
+      {32768, 2147483648, "       Club                       2147483648        12     32768     5.00\r\n"},
+      {65536, 3000000000, "       Club                       3000000000        12     65536     5.00\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.llamadas);
+    entornoprueba e;
+    copiatexto(COSTE_BBS, "COSTEBBS.TXT");
+    agrega("Club", c.recibidos, 12, c.llamadas, 500);
+    informebbs();
+    EXPECT_NE(std::string::npos, e.fs.ficheros["COSTEBBS.TXT"].find("\r\n" + std::string(c.linea)));
+  }
+}
+
+TEST(informemes, CallsTotalPastSixteenBits) {
+  entornoprueba e;
+  llenarun();
+  meses[9] = {40000, 500};
+  meses[10] = {30000, 1550};
+  informemes();
+  EXPECT_NE(std::string::npos,
+            e.fs.ficheros["COSTEMES.TXT"].find("\r\n                TOTALES:       70000    20.50     1.23    21.73\r\n"));
+}
+
+// Each row is its amount plus its IVA to the cent; TOTALES is the sum of the rows, with the IVA of
+// its own amount.
+TEST(informemes, EveryRowAddsUp) {
+  entornoprueba e;
+  llenarun();
+  IMPUESTO = 13;
+  meses[9] = {2, 45150};  // 58.695 in single precision: 58.69 beside 510.20
+  meses[10] = {1, 5};
+  meses[11] = {1, -1000};
+  costetotal = 44155;
+  informemes();
+  EXPECT_NE(std::string::npos, e.fs.ficheros["COSTEMES.TXT"].find(
+                                   "                Octubre            2   451.50    58.70   510.20\r\n"
+                                   "                Noviembre          1     0.05     0.01     0.06\r\n"
+                                   "                Diciembre          1   -10.00    -1.30   -11.30\r\n"
+                                   "                -----------------------------------------------\r\n"
+                                   "                TOTALES:           4   441.55    57.40   498.95\r\n"));
 }
 
 TEST(informebbs, BothMessagesCarryTheReportsAfterTheHeader) {
   entornoprueba e;
   llenarun();
   ponmensajes();
-  meses[8] = {1, 2.00f};
+  meses[8] = {1, 200};
   copiatexto(fechaini, "01/03/91");
   copiatexto(fechafin, "30/11/91");
   EXPECT_EQ(-1, e.codigosalida([] {

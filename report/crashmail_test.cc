@@ -103,7 +103,7 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
     float coste = 12.5f;
     lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste);
     lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr);
-    costetotal = 12.5f;
+    costetotal = 1250;
     totalesinforme();
     fallofinal fallo;
     ASSERT_EQ(0, real.real.confirma(&fallo));  // the message reaches its name as a run completes

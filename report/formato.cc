@@ -38,6 +38,33 @@ bool centimosde(double valor, uint64_t* centimos) {
   return true;
 }
 
+int64_t centimosimpresos(float importe) {
+  double v = static_cast<double>(importe);
+  uint64_t c;
+  int64_t centimos;
+  if (centimosde(v, &c)) {
+    centimos = static_cast<int64_t>(c);
+  } else if (std::isnan(v)) {
+    return 0;
+  } else {
+    // From 1e15 on a float is a whole number, which prints as it stands; no float lies between the
+    // last whole number of units whose cents fit and the double this bound becomes.
+    double a = std::fabs(v);
+    centimos = a <= static_cast<double>(INT64_MAX / 100) ? static_cast<int64_t>(a) * 100 : INT64_MAX;
+  }
+  return std::signbit(v) ? -centimos : centimos;
+}
+
+textoimporte importecentimos(int64_t centimos, int ancho) {
+  bool negativo = centimos < 0;
+  uint64_t v = negativo ? 0 - static_cast<uint64_t>(centimos) : static_cast<uint64_t>(centimos);
+  char cifras[24];
+  int n = cifrasnumero(cifras, negativo, v, 2);
+  textoimporte t;
+  std::snprintf(t.texto, sizeof t.texto, "%*.*s", ancho, n, cifras);
+  return t;
+}
+
 char* ponimportelargo(char* p, double valor, int ancho) {
   char largo[400];  // infinities, NaN and amounts no call reaches: the C library's own digits
   int n = std::snprintf(largo, sizeof largo, "%*.2f", ancho, valor);

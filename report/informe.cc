@@ -9,6 +9,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/formato.h"
@@ -35,9 +36,19 @@ marco hazmarco(int sangria) {
   return m;
 }
 
-void impuestos(float importe, float* iva, float* total) {
-  *iva = static_cast<float>(static_cast<double>(importe) * IMPUESTO / 100.0);
-  *total = static_cast<float>(static_cast<double>(importe) + static_cast<double>(*iva));
+void impuestos(int64_t importe, int64_t* iva, int64_t* total) {
+  // On magnitudes: importe = q * 100 + r, so importe * p / 100 = q * p + r * p / 100, and r * p is
+  // small for any rate; what is past 64 bits is held at the largest amount.
+  uint64_t a = importe < 0 ? 0 - static_cast<uint64_t>(importe) : static_cast<uint64_t>(importe);
+  uint64_t p = static_cast<uint64_t>(IMPUESTO < 0 ? -static_cast<int32_t>(IMPUESTO) : IMPUESTO);
+  uint64_t resto = a % 100 * p;
+  uint64_t v;
+  bool desborda = __builtin_mul_overflow(a / 100, p, &v) ||
+                  __builtin_add_overflow(v, resto / 100 + (resto % 100 >= 50 ? 1 : 0), &v) ||
+                  v > static_cast<uint64_t>(INT64_MAX);
+  int64_t magnitud = desborda ? INT64_MAX : static_cast<int64_t>(v);
+  *iva = (importe < 0) != (IMPUESTO < 0) ? -magnitud : magnitud;
+  *total = sumacentimos(importe, *iva);
 }
 
 void cierramensaje() {
@@ -161,32 +172,40 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   ++lineasinforme;
 }
 
-static void escribetotales(flujo* f, double total, double iva, double factura) {
+// The three amounts of the invoice, each as "%9.2f" writes it.
+struct totales {
+  textoimporte total, iva, factura;
+};
+
+static void escribetotales(flujo* f, const totales& t) {
   imprimeflujo(f, " ------%s\n", rayas);
-  imprimeflujo(f, "                                                     Total.........: %9.2f\n", total);
-  imprimeflujo(f, "                                                     %2.2d%% IVA.......: %9.2f\n", IMPUESTO, iva);
-  imprimeflujo(f, "                                                     Total factura.: %9.2f\n", factura);
+  imprimeflujo(f, "                                                     Total.........: %s\n", t.total.texto);
+  imprimeflujo(f, "                                                     %2.2d%% IVA.......: %s\n", IMPUESTO, t.iva.texto);
+  imprimeflujo(f, "                                                     Total factura.: %s\n", t.factura.texto);
 }
 
 void totalesinforme() {
-  float iva, factura;
+  int64_t iva, factura;
   impuestos(costetotal, &iva, &factura);
+  totales t{importecentimos(costetotal, 9), importecentimos(iva, 9), importecentimos(factura, 9)};
   char linea[128];
   colores(REALZADO, REALZADOF);
   std::snprintf(linea, sizeof linea, " %s\r\n", rayas);
   pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               Total.........: %9.2f\r\n",
-                static_cast<double>(costetotal));
+  std::snprintf(linea, sizeof linea, "                                               Total.........: %s\r\n", t.total.texto);
   pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               %2.2d%% IVA.......: %9.2f\r\n",
-                IMPUESTO, static_cast<double>(iva));
+  std::snprintf(linea, sizeof linea, "                                               %2.2d%% IVA.......: %s\r\n", IMPUESTO,
+                t.iva.texto);
   pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               Total factura.: %9.2f\r\n",
-                static_cast<double>(factura));
+  std::snprintf(linea, sizeof linea, "                                               Total factura.: %s\r\n", t.factura.texto);
   pantalla->escribe(linea);
   colores(TEXTO, FONDO);
-  if (fmensaje) escribetotales(fmensaje, costetotal, iva, factura);
-  if (fcostes) escribetotales(fcostes, costetotal, iva, factura);
+  // Told beside the totals they are missing from; the reports stay those of the priced calls.
+  if (llamadassinfecha > 0)
+    muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
+                 static_cast<int>(llamadassinfecha));
+  if (fmensaje) escribetotales(fmensaje, t);
+  if (fcostes) escribetotales(fcostes, t);
   // Each stream is let go before it is closed: a failed close ends the program, and the end of the
   // program must not meet it again.
   if (flujo* f = fcostes) {

@@ -13,7 +13,8 @@ extern flujo* fcostes;      // the COSTES file while the report is written
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
                   int32_t recibidos, const float* coste);
 void cabecerainforme();  // before the first line; may end the program
-void totalesinforme();   // the totals with IVA; closes the file and the message
+void totalesinforme();   // the totals with IVA, and a warning of the calls left without a date; closes
+                         // the file and the message
 
 // The 46 characters of the credit line inside the banner frame of every report.
 extern const char textocredito[47];
@@ -24,8 +25,9 @@ struct marco {
 };
 marco hazmarco(int sangria);
 
-// IVA of an amount and the amount with it, each stored single as the invoice shows them.
-void impuestos(float importe, float* iva, float* total);
+// IVA of an amount and the amount with it, all in cents: the IVA is importe * IMPUESTO / 100 to
+// the cent, halves away from zero, and the invoice total is importe + IVA, to the cent as printed.
+void impuestos(int64_t importe, int64_t* iva, int64_t* total);
 
 // Closes the open message, if any, as cierrainforme does; fmensaje is let go first, so that a failed
 // close that ends the program does not meet the stream again at the end.

@@ -8,6 +8,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/testing.h"
 #include "report/mensaje.h"
@@ -68,7 +69,7 @@ static void preparainforme() {
 static void dosllamadasytotales() {
   float coste = 12.5f;
   lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste);
-  costetotal = 12.5f;
+  costetotal = 1250;
   lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr);
   totalesinforme();
 }
@@ -209,21 +210,23 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
 
 TEST(totalesinforme, TaxLinesWithTheRateInTwoDigits) {
   struct {
-    float total;
+    int64_t total;  // cents
     int16_t impuesto;
     const char *iva, *factura;
   } casos[] = {
-      {1000.0f, 12, "12% IVA.......:    120.00", "Total factura.:   1120.00"},
-      {1000.0f, 0, "00% IVA.......:      0.00", "Total factura.:   1000.00"},
-      {50.0f, 6, "06% IVA.......:      3.00", "Total factura.:     53.00"},
-      {0.1f, 16, "16% IVA.......:      0.02", "Total factura.:      0.12"},
+      {100000, 12, "12% IVA.......:    120.00", "Total factura.:   1120.00"},
+      {100000, 0, "00% IVA.......:      0.00", "Total factura.:   1000.00"},
+      {5000, 6, "06% IVA.......:      3.00", "Total factura.:     53.00"},
+      {10, 16, "16% IVA.......:      0.02", "Total factura.:      0.12"},
+      {45150, 13, "13% IVA.......:     58.70", "Total factura.:    510.20"},
+      {-45150, 13, "13% IVA.......:    -58.70", "Total factura.:   -510.20"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.iva);
     entornoprueba e;
     copiatexto(COSTES, "C.TXT");
     IMPUESTO = c.impuesto;
-    float coste = c.total;
+    float coste = static_cast<float>(c.total) / 100.0f;
     lineainforme("01/01/94", "00:00:00", "A", "1:00", 0, 0, &coste);
     costetotal = c.total;
     totalesinforme();
@@ -232,6 +235,30 @@ TEST(totalesinforme, TaxLinesWithTheRateInTwoDigits) {
     EXPECT_NE(std::string::npos, f.find("\r\n" + blancos + c.iva + "\r\n" + blancos + c.factura + "\r\n"));
     EXPECT_NE(std::string::npos, e.vista.normal.find(std::string(47, ' ') + c.factura + "\r\n"));
   }
+}
+
+// The IVA to the cent, halves away from zero, and an invoice that is the total plus the IVA.
+TEST(impuestos, IvaToTheCentAndAnInvoiceThatAddsUp) {
+  struct {
+    int64_t importe;
+    int16_t impuesto;
+    int64_t iva, total;
+  } casos[] = {
+      {45150, 13, 5870, 51020},   // 5869.5 cents: in single precision 58.69 and 510.20
+      {-45150, 13, -5870, -51020}, {5, 10, 1, 6},  {-5, 10, -1, -6}, {4, 10, 0, 4},
+      {45150, 0, 0, 45150},       {45150, -13, -5870, 39280},  {100000, 12, 12000, 112000},
+      {INT64_MAX, 2, 184467440737095516, INT64_MAX},  // the invoice held at the largest amount
+      {INT64_MAX, 32767, INT64_MAX, INT64_MAX},       {INT64_MIN, 32767, -INT64_MAX, INT64_MIN},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.importe) + " " + std::to_string(c.impuesto));
+    IMPUESTO = c.impuesto;
+    int64_t iva, total;
+    impuestos(c.importe, &iva, &total);
+    EXPECT_EQ(c.iva, iva);
+    EXPECT_EQ(c.total, total);
+  }
+  IMPUESTO = 0;
 }
 
 TEST(totalesinforme, RunWithoutCallsShowsOnlyTheScreenTotals) {
@@ -246,6 +273,26 @@ TEST(totalesinforme, RunWithoutCallsShowsOnlyTheScreenTotals) {
             }),
             e.vista.normal);
   EXPECT_TRUE(e.fs.abiertos.empty());  // no COSTES file created or emptied, no message
+}
+
+// The calls before the first date line are told after the totals, as an error line; the files keep
+// the report of the priced calls.
+TEST(totalesinforme, WarnsOfTheCallsBeforeTheFirstDate) {
+  for (int32_t antes : {0, 1, 40000}) {
+    SCOPED_TRACE(antes);
+    entornoprueba e;
+    preparainforme();
+    llamadassinfecha = antes;
+    EXPECT_EQ(-1, e.codigosalida(dosllamadasytotales));
+    EXPECT_EQ(antes == 0 ? ""
+                         : "AVISO: " + std::to_string(antes) +
+                               " llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
+              e.vista.error);
+    EXPECT_EQ(0u, e.fila(8).find("                                               Total factura.:     14.50"));
+    EXPECT_EQ(antes == 0 ? std::string::npos : 0u, e.fila(9).find("AVISO: "));  // the row after the totals
+    EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), e.fs.ficheros["COSTES.TXT"]);
+    EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), e.fs.ficheros["NET\\1.msg"].substr(190));
+  }
 }
 
 TEST(totalesinforme, FailedWriteEndsTheRun) {

@@ -50,12 +50,13 @@ function jdn(d, m, y,   a) {  # day number; its remainder by 7 is 0 on a Monday
 function seg(s) { return substr(s, 1, 2) * 3600 + substr(s, 4, 2) * 60 + substr(s, 7, 2) }
 function casa(d, p,   i, c) {  # address against pattern, as the identification decides it
   if (index(p, ":") == 0 && index(d, ":") > 0) d = substr(d, index(d, ":") + 1)
-  for (i = 1; i <= length(d) && i <= length(p); i++) {
+  for (i = 1; i <= length(p); i++) {
     c = substr(p, i, 1)
     if (c == "*") return 1
-    if (c != "?" && c != substr(d, i, 1)) return 0
+    if (i > length(d) || (c != "?" && c != substr(d, i, 1))) return 0
   }
-  return 1
+  c = substr(d, length(p) + 1, 1)
+  return c == "" || c == "." || c == "@" || c == " "
 }
 function dia(w) { w = substr(w, 1, 2); return index("LUMAMIJUVISADOFE", w) ? (index("LUMAMIJUVISADOFE", w) + 1) / 2 - 1 : -1 }
 function minuto(h) { return substr(h, 1, 2) * 60 + substr(h, 4, 2) }
@@ -183,8 +184,9 @@ END {
   if (npatrones < 20) falla(npatrones " address patterns")
   for (i = 1; i <= ndirecciones; i++) for (j = i + 1; j <= ndirecciones; j++) {
     a = direcciones[i]; b = direcciones[j]
-    if (index(a, b) == 1 || index(b, a) == 1) falla("address " a " begins with " b " or the other way round")
+    if (index(a, b) == 1 || index(b, a) == 1) empiezan++
   }
+  if (empiezan < 10) falla(empiezan + 0 " pairs of addresses where one begins with the other")
   for (k in porpatron) npatron++
   for (k in ausente) nausentes++
   if (ndirecciones < 300) falla(ndirecciones " distinct addresses")
