@@ -24,6 +24,7 @@ void presentadorterminal::salida(const char* texto, clasetexto clase) {
 }
 
 void presentadorterminal::cambio() {
+  atrasado = true;
   if (--quedan > 0) return;
   int64_t ahora = reloj();
   // Changes that come in a flood are counted and the clock read now and then; changes that come
@@ -50,8 +51,13 @@ static void ponposicion(int x, int y, std::string& s) {
   s += t;
 }
 
+void presentadorterminal::antesdeesperar() {
+  if (atrasado) cuadro();
+}
+
 void presentadorterminal::cuadro() {
   ultimo = reloj();
+  atrasado = false;
   if (primero) {
     buf += "\x1b[0m\x1b[H\x1b[2J";
     atribterm = -1;

@@ -22,6 +22,7 @@ struct presentadorterminal : presentador {
   void salida(const char* texto, clasetexto clase) override;  // the cells show everything, decoration too
   void cambio() override;
   void antesdeerror() override;  // the frame now, the cursor where the console has it
+  void antesdeesperar() override;  // the frame now, if anything is not shown yet
   void final() override;         // the last frame, default colours, a visible cursor at 1,24
 
  private:
@@ -29,6 +30,7 @@ struct presentadorterminal : presentador {
   void envia();
   std::array<celda, COLUMNAS * FILAS> mostradas{};  // what the terminal shows
   bool primero = true;   // nothing drawn yet: the first frame sends every cell
+  bool atrasado = false;  // a change since the last frame
   int atribterm = -1;    // the attribute the terminal writes in; -1 not known
   int tx = 0, ty = 0;    // where the terminal cursor stands; 0 not known
   int visible = -1;      // whether the terminal shows its cursor; -1 not known

@@ -113,6 +113,21 @@ TEST(presentadorterminal, SlowChangesAreEachDrawn) {
   }
 }
 
+// A change that waits for the next frame is drawn before the program waits for input; with nothing
+// new, no frame is sent.
+TEST(presentadorterminal, NothingWaitsUndrawnWhileTheProgramWaits) {
+  terminalprueba t;
+  t.pon(1, 1, 'a', 0x07);  // the first change is drawn at once
+  ahora += 1;
+  t.pon(2, 1, 'b', 0x07);  // within the frame interval: held back
+  int cuadros = t.vista.cuadros;
+  t.vista.antesdeesperar();
+  EXPECT_EQ(cuadros + 1, t.vista.cuadros);
+  EXPECT_NE(std::string::npos, t.vista.enviado.find('b'));
+  t.vista.antesdeesperar();
+  EXPECT_EQ(cuadros + 1, t.vista.cuadros);
+}
+
 TEST(presentadorterminal, CursorFollowsTheBiosShapeAndTheConsole) {
   terminalprueba t;
   t.con.ponecursor(0x0E, 0x00);  // start below end: hidden
