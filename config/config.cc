@@ -78,7 +78,7 @@ static bool cfgenutf8() {
   bool valido = true, ancho = false;
   while (char* linea = valido ? leelinea(f) : nullptr) {
     for (const unsigned char* p = reinterpret_cast<unsigned char*>(linea); *p;) {
-      char32_t u;
+      char32_t u = 0;
       int n = secuenciautf8(p, &u);
       if (n == 0) {
         valido = false;
@@ -98,8 +98,9 @@ static void acp437(char* linea, int numero) {
   unsigned char* d = reinterpret_cast<unsigned char*>(linea);
   bool falta = false;
   for (const unsigned char* p = d; *p;) {
-    char32_t u;
-    p += secuenciautf8(p, &u);
+    char32_t u = '?';
+    int n = secuenciautf8(p, &u);
+    p += n > 0 ? n : 1;  // the file was found valid: only its cut by an overlong line meets none
     if (u == 0xFEFF && numero == 1 && d == reinterpret_cast<unsigned char*>(linea)) continue;
     int c = cp437de(u);
     falta = falta || c < 0;

@@ -7,15 +7,6 @@
 
 static_assert(sizeof(celda) == 2 && std::is_trivially_copyable_v<celda>);
 
-// Up to n characters of text into cells in one attribute, as long as none is a control code up to
-// CR; returns how many. The run is measured first, so that the copy is a plain loop of known length.
-static int ponceldas(celda* destino, const unsigned char* texto, int n, uint8_t atributo) {
-  int k = 0;
-  while (k < n && texto[k] > '\r') ++k;
-  for (int i = 0; i < k; ++i) destino[i] = celda{texto[i], atributo};
-  return k;
-}
-
 const std::array<celda, COLUMNAS * FILAS>& consolavirtual::celdas() const {
   asienta();
   return memoria;
@@ -107,35 +98,39 @@ void consolavirtual::avanzafila() {
 void consolavirtual::escribe(const char* texto, clasetexto clase) {
   if (vista) vista->salida(texto, clase);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
-  const unsigned char* const fin = p + std::strlen(texto);
-  for (; p < fin; ++p) {
+  while (*p) {
     switch (*p) {
       case '\a':
         ++campanas;
+        ++p;
         break;
       case '\b':
         if (x > izq) --x;
+        ++p;
         break;
       case '\r':
         x = izq;
+        ++p;
         break;
       case '\n':
         avanzafila();
+        ++p;
         break;
       default: {
-        // The rest of the row takes the characters up to the next control code at once.
-        celda* c = celdaen(x, y);
-        int n = ponceldas(c, p, std::min(der - x + 1, static_cast<int>(fin - p)), atributo);
-        if (n == 0) {  // a control code that shows as a glyph
-          *c = celda{*p, atributo};
-          n = 1;
-        }
-        p += n - 1;
-        x += n;
-        // As on a DOS console, the last column moves the cursor to the next row at once.
-        if (x > der) {
-          x = izq;
-          avanzafila();
+        // Up to the next of the four codes the console acts on, every byte shows in a cell as its
+        // glyph, the other control codes too; the rows take them a row's rest at a time.
+        const unsigned char* fin = p + std::strcspn(reinterpret_cast<const char*>(p), "\a\b\r\n");
+        while (p < fin) {
+          int n = std::min(der - x + 1, static_cast<int>(fin - p));
+          celda* c = celdaen(x, y);
+          for (int i = 0; i < n; ++i) c[i] = celda{p[i], atributo};
+          p += n;
+          x += n;
+          // As on a DOS console, the last column moves the cursor to the next row at once.
+          if (x > der) {
+            x = izq;
+            avanzafila();
+          }
         }
       }
     }

@@ -34,7 +34,7 @@ void presentadorplano::salida(const char* texto, clasetexto clase) {
   if (clase == clasetexto::adorno) return;
   if (clase == clasetexto::normal) {
     if (cerrada) return;
-    ponutf8(pendientes, texto, std::strlen(texto));
+    ponutf8(pendientes, texto);
     if (inmediato) vacia();
     return;
   }
@@ -46,7 +46,7 @@ void presentadorplano::salida(const char* texto, clasetexto clase) {
 void escribeplano(std::FILE* f, const char* texto) {
   char trozo[TAMERRORPLANO];
   tampon t{trozo, sizeof trozo, 0, escribeen, f};
-  ponutf8(t, texto, std::strlen(texto));
+  ponutf8(t, texto);
   vaciatampon(t);
   std::fflush(f);
 }

@@ -62,7 +62,7 @@ const tablasutf8& tablautf8() {
       enutf8& u = t.forma[static_cast<std::size_t>(c)];
       u.n = static_cast<uint8_t>(s.size());
       std::memcpy(u.bytes, s.data(), s.size());
-      t.igual[static_cast<std::size_t>(c)] = s.size() == 1 && static_cast<unsigned char>(s[0]) == c;
+      t.igual[static_cast<std::size_t>(c)] = c != 0 && s.size() == 1 && static_cast<unsigned char>(s[0]) == c;
     }
     return t;
   }();
@@ -70,15 +70,14 @@ const tablasutf8& tablautf8() {
 }
 }  // namespace
 
-void ponutf8(tampon& t, const char* texto, std::size_t n) {
+void ponutf8(tampon& t, const char* texto) {
   const tablasutf8& tablas = tablautf8();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
-  const unsigned char* const fin = p + n;
-  while (p < fin) {
-    const unsigned char* igual = p;  // a run of bytes that go as they are, in one copy
-    while (igual < fin && tablas.igual[*igual]) ++igual;
+  while (*p) {
+    const unsigned char* igual = p;  // a run of bytes that go as they are, in one copy; never the NUL
+    while (tablas.igual[*igual]) ++igual;
     ponbytes(t, reinterpret_cast<const char*>(p), static_cast<std::size_t>(igual - p));
-    if (igual == fin) return;
+    if (*igual == '\0') return;
     const enutf8& u = tablas.forma[*igual];
     ponbytes(t, u.bytes, u.n);
     p = igual + 1;

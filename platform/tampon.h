@@ -22,4 +22,4 @@ void ponconcrlf(tampon& t, const char* texto, std::size_t n);
 // byte as the character the PC screen shows for it. The program's own texts hold no other control
 // code, so one can only come from a file it read (a BBS name from the nodelist): shown as its glyph,
 // it never reaches a terminal as an escape sequence.
-void ponutf8(tampon& t, const char* texto, std::size_t n);
+void ponutf8(tampon& t, const char* texto);  // texto ends in its NUL

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,14 @@ TEST(tampon, NeverWritesPastItsEndWhereverAConvertedByteFalls) {
   struct {
     const char* nombre;
     std::size_t capacidad;
-    void (*pon)(tampon&, const char*, std::size_t);
+    void (*pon)(tampon&, const char*);
     char especial;
     std::string convertido;
   } casos[] = {
       {"plain mode's ordinary text", TAMPLANO, ponutf8, '\xC4', "\xE2\x94\x80"},  // ─, three bytes
       {"plain mode's error line", TAMERRORPLANO, ponutf8, '\xA4', "\xC3\xB1"},    // ñ, two bytes
-      {"text stream", TAMFLUJO, ponconcrlf, '\n', "\r\n"},
+      {"text stream", TAMFLUJO, [](tampon& t, const char* texto) { ponconcrlf(t, texto, std::strlen(texto)); }, '\n',
+       "\r\n"},
   };
   constexpr std::size_t GUARDA = 64;
   for (const auto& c : casos) {
@@ -37,8 +39,8 @@ TEST(tampon, NeverWritesPastItsEndWhereverAConvertedByteFalls) {
         tampon t{bloque.data(), c.capacidad, 0, guarda, &fuera};
         std::string antes(nivel, 'a'), despues = "bcdefg";
         despues[j] = c.especial;
-        c.pon(t, antes.data(), antes.size());
-        c.pon(t, despues.data(), despues.size());
+        c.pon(t, antes.c_str());
+        c.pon(t, despues.c_str());
         EXPECT_LE(t.usados, c.capacidad);
         EXPECT_EQ(std::string(GUARDA, '#'), std::string(bloque.data() + c.capacidad, GUARDA));
         vaciatampon(t);
@@ -57,7 +59,7 @@ TEST(ponutf8, KeepsTheLineEndAndShowsEveryOtherControlCode) {
   char b[8];
   tampon t{b, sizeof b, 0, guarda, &fuera};
   const std::string texto = "a\r\n\a\bx\xB0\xDA\x01\x1b[2J\t\x7f";
-  ponutf8(t, texto.data(), texto.size());
+  ponutf8(t, texto.c_str());
   vaciatampon(t);
   EXPECT_EQ("a\n•◘x░┌☺←[2J○⌂", fuera);
 }
