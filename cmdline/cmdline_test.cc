@@ -17,7 +17,8 @@ static const char* const ayuda =
     "  -Ini <fecha inicio>     Fecha desde la que comienza el calculo\r\n"
     "  -Fin <fecha fin>        Fecha en la que termina el calculo\r\n"
     "  -BBS <nombre bbs>       Procesar solo la llamadas a esa BBS\r\n"
-    "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n\n"
+    "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n"
+    "  -Pantalla               Solo en pantalla: no escribe informes ni mensajes\r\n\n"
     "Formato de las fechas: dd/mm/aa\r\n"
     "Identificador de grupo: Longitud 1 caracter\r\n";
 
