@@ -1,6 +1,8 @@
 // The entry point: the Linux seam set up, then the run.
+#include <cstdio>
 #include <cstdlib>
 
+#include "cmdline/cmdline.h"
 #include "driver/driver.h"
 #include "platform/linux.h"
 
@@ -13,6 +15,9 @@ void finvista() { vista->final(); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked before the presenter takes the terminal: plain text, and a failed write is not a success.
+  if (const char* texto = textoinformativo(argc, argv))
+    return std::fputs(texto, stdout) < 0 || std::fflush(stdout) != 0;
   vista = eligepresentador(&consolareal);
   consolareal.vista = vista;
   dosreal.vista = vista;
