@@ -9,7 +9,7 @@ tiempo=${FUZZTIME:-300}
 build=${FUZZBUILD:-$top/build-fuzz}
 scratch=${FUZZSCRATCH:-/tmp/nivaro-fuzz}
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DNIVARO_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DNIVARO_WERROR="${WERROR:-ON}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 fallos=0
 for fuente in "$top"/fuzz/*_fuzz.cc; do
