@@ -1,13 +1,14 @@
-# The two commands of the README: `make run` and `make test`. Everything else is a helper of theirs.
-# Only run, test and fuzz install packages (as root).
+# The two commands of the README: `make run` and `make test`; `make deb` makes the Debian package.
+# Everything else is a helper of theirs. Only run, test, fuzz and deb install packages (as root).
 BUILD ?= build
+RELEASE ?= build-release
 JOBS ?= $(shell nproc)
 # Warnings are errors where the project checks itself; in a build of one's own, with a compiler newer
 # than ours, they stay warnings. `make test WERROR=OFF` tests without them.
 WERROR ?= OFF
 test test-sanitize fuzz: WERROR = ON
 
-.PHONY: all build run test test-sanitize fuzz bench clean
+.PHONY: all build run test test-sanitize fuzz deb bench clean
 
 all: build
 
@@ -40,6 +41,16 @@ fuzz:
 	@bash scripts/deps.sh fuzz
 	@WERROR=$(WERROR) bash scripts/fuzz.sh
 
+# The packager's build, optimised (Release), in $(RELEASE), and from it nivaro_<version>_<arch>.deb:
+# the program, its manual page and the example node, with the libraries it needs as dependencies.
+deb:
+	@bash scripts/deps.sh deb
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIVARO_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@rm -f $(RELEASE)/nivaro_*.deb
+	@cd $(RELEASE) && cpack -G DEB >/dev/null
+	@ls -1 $(RELEASE)/nivaro_*.deb
+
 # Figures only, never a failure; the largest log size is MAX (1M, 10M, 100M, 1G).
 MAX ?= 1G
 bench:
@@ -47,4 +58,4 @@ bench:
 	@bash bench/bench.sh --max $(MAX)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-bench
+	rm -rf $(BUILD) build-asan build-fuzz build-bench $(RELEASE)
