@@ -58,4 +58,4 @@ bench:
 	@bash bench/bench.sh --max $(MAX)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-bench $(RELEASE)
+	rm -rf $(BUILD) build-asan build-fuzz build-bench $(RELEASE) build-release-clang
