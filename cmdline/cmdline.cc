@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "config/config.h"
@@ -25,19 +26,37 @@ static void conayuda(int codigo = CODIGOERROR) {
   sistema->termina(codigo);
 }
 
+static const char* const lineasayuda[] = {
+    "\r\nParametros:\r\n",
+    "  ?                       Esta pantalla de ayuda.\r\n",
+    "  -Log <FD log>           Nombre completo del log del FD\r\n",
+    "  -Ini <fecha inicio>     Fecha desde la que comienza el calculo\r\n",
+    "  -Fin <fecha fin>        Fecha en la que termina el calculo\r\n",
+    "  -BBS <nombre bbs>       Procesar solo la llamadas a esa BBS\r\n",
+    "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n",
+    "  -Pantalla               Solo en pantalla: no escribe informes ni mensajes\r\n\n",
+    "Formato de las fechas: dd/mm/aa\r\n",
+    "Identificador de grupo: Longitud 1 caracter\r\n",
+};
+
 void muestraayuda() {
-  static const char* const lineas[] = {
-      "\r\nParametros:\r\n",
-      "  ?                       Esta pantalla de ayuda.\r\n",
-      "  -Log <FD log>           Nombre completo del log del FD\r\n",
-      "  -Ini <fecha inicio>     Fecha desde la que comienza el calculo\r\n",
-      "  -Fin <fecha fin>        Fecha en la que termina el calculo\r\n",
-      "  -BBS <nombre bbs>       Procesar solo la llamadas a esa BBS\r\n",
-      "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n\n",
-      "Formato de las fechas: dd/mm/aa\r\n",
-      "Identificador de grupo: Longitud 1 caracter\r\n",
-  };
-  for (const char* linea : lineas) pantalla->escribe(linea);
+  for (const char* linea : lineasayuda) pantalla->escribe(linea);
+}
+
+// -h and --help give the same lines as '?', with the line ends of a Linux text: no CR.
+const char* textoinformativo(int argc, char** argv) {
+  static const char version[] = "nivaro 1.2B3\nControl del coste de las llamadas de un nodo FidoNet\n";
+  static std::string ayuda;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) return version;
+    if (std::strcmp(argv[i], "-h") != 0 && std::strcmp(argv[i], "--help") != 0) continue;
+    if (ayuda.empty())
+      for (const char* linea : lineasayuda)
+        for (const char* p = linea; *p; ++p)
+          if (*p != '\r') ayuda += *p;
+    return ayuda.c_str();
+  }
+  return nullptr;
 }
 
 static bool esseparador(char c) { return c == '/' || c == '-' || c == '\\'; }

@@ -10,4 +10,9 @@ void leeparametros(int argc, char** argv);  // fills the options or ends the pro
 int normalizafecha(char* fecha);            // 1 and fecha rewritten as dd/mm/yy (fecha holds 9), or 0
 void muestraayuda();                        // the help text on the console
 
+// The text that -h, --help or --version asks for, wherever it stands among the arguments (the first
+// of them counts), as plain lines for standard output; nullptr when none of them is there. It needs
+// neither NIVARO.CFG nor the screen, so it is asked before either is touched.
+const char* textoinformativo(int argc, char** argv);
+
 void reiniciacmdline();

@@ -17,9 +17,19 @@ static const char* const ayuda =
     "  -Ini <fecha inicio>     Fecha desde la que comienza el calculo\r\n"
     "  -Fin <fecha fin>        Fecha en la que termina el calculo\r\n"
     "  -BBS <nombre bbs>       Procesar solo la llamadas a esa BBS\r\n"
-    "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n\n"
+    "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n"
+    "  -Pantalla               Solo en pantalla: no escribe informes ni mensajes\r\n\n"
     "Formato de las fechas: dd/mm/aa\r\n"
     "Identificador de grupo: Longitud 1 caracter\r\n";
+
+// The help text as -h and --help print it on standard output: the same lines without their CR.
+static std::string ayudallana() {
+  std::string t;
+  for (const char* p = ayuda; *p; ++p)
+    if (*p != '\r') t += *p;
+  return t;
+}
+static const char* const version = "nivaro 1.2B3\nControl del coste de las llamadas de un nodo FidoNet\n";
 
 // Runs leeparametros on the arguments after the program name; returns the exit code, -1 when it returned.
 static int lee(entornoprueba& e, std::vector<std::string> args) {
@@ -136,4 +146,77 @@ TEST(leeparametros, RealProgramSendsErrorsToStderrAndTheHelpToStdout) {
   EXPECT_EQ(CODIGOERROR, r.codigo);
   EXPECT_EQ("Error en parametro:  -x\n", r.error);
   EXPECT_EQ(0u, r.salida.find("\nParametros:\n  ?  "));
+}
+
+TEST(textoinformativo, FirstHelpOrVersionArgumentCountsWhereverItStands) {
+  struct {
+    std::vector<std::string> args;
+    std::string texto;  // empty: none is asked for
+  } casos[] = {
+      {{}, ""},
+      {{"-h"}, ayudallana()},
+      {{"-Ini", "5/9/91", "--help"}, ayudallana()},
+      {{"--version"}, version},
+      {{"-x", "--version", "-h"}, version},
+      {{"-BBS", "-h", "--version"}, ayudallana()},  // even where an option would take it as its value
+      {{"?"}, ""},                                   // leeparametros answers '?' as it always did
+      {{"-help"}, ""},
+      {{"--Help"}, ""},
+      {{"-H"}, ""},
+      {{"--versions"}, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "nivaro");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const char* t = textoinformativo(static_cast<int>(args.size()), argv.data());
+    EXPECT_EQ(c.texto, t ? t : "");
+  }
+}
+
+// Through the real program, in a folder without NIVARO.CFG: what is asked for is answered before the
+// configuration is looked for, which would end the run with 255.
+TEST(textoinformativo, RealProgramAnswersOnStdoutWithItsExitCode) {
+  if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
+  struct {
+    std::vector<std::string> args;
+    int codigo;
+    std::string salida, error;
+  } casos[] = {
+      {{"-h"}, 0, ayudallana(), ""},
+      {{"--help"}, 0, ayudallana(), ""},
+      {{"-GRP", "a", "-Ini", "5/9/91", "--help"}, 0, ayudallana(), ""},
+      {{"-x", "-h"}, 0, ayudallana(), ""},  // an earlier error is not reached
+      {{"--version"}, 0, version, ""},
+      {{"-Log", "FD.LOG", "--version", "-Fin"}, 0, version, ""},
+      {{"?", "--version"}, 0, version, ""},
+      {{"?"}, 1, ayudallana(), ""},
+      {{"?", "-Ini", "x"}, 1, ayudallana(), ""},
+      {{"-help"}, CODIGOERROR, ayudallana(), "Error en parametro:  -help\n"},
+      {{"-Ini", "5/9/91", "?"}, CODIGOERROR, ayudallana(), "\nERROR en parametro: ?\n"},
+  };
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args[0] + " ... " + c.args.back());
+    resultado r = ejecutanivaro(carpeta, c.args);
+    EXPECT_EQ(c.codigo, r.codigo);
+    EXPECT_EQ(c.salida, r.salida);
+    EXPECT_EQ(c.error, r.error);
+  }
+}
+
+TEST(textoinformativo, RealProgramFailsWhenItCannotWriteTheText) {
+  const char* bin = std::getenv("NIVARO_BIN");
+  if (!bin) GTEST_SKIP() << "NIVARO_BIN names the program under test";
+  if (!existefichero("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  for (const char* opcion : {"--help", "--version"}) {
+    SCOPED_TRACE(opcion);
+    int estado = std::system((std::string("'") + bin + "' " + opcion + " >/dev/full 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(CODIGOERROR, WEXITSTATUS(estado));
+  }
 }

@@ -1,6 +1,10 @@
 // The entry point: the Linux seam set up, then the run, which ends through the seam whatever its end.
+#include <cstdio>
+
+#include "cmdline/cmdline.h"
 #include "driver/driver.h"
 #include "platform/linux.h"
+#include "screen/salida.h"
 
 namespace {
 consolavirtual consolareal;
@@ -9,6 +13,9 @@ multitarealinux multitareareal;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked before the presenter takes the terminal: plain text, and a failed write is no success.
+  if (const char* texto = textoinformativo(argc, argv))
+    return std::fputs(texto, stdout) < 0 || std::fflush(stdout) != 0 ? CODIGOERROR : 0;
   presentador* vista = eligepresentador(&consolareal);
   consolareal.vista = vista;
   dosreal.vista = vista;

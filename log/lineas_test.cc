@@ -98,7 +98,7 @@ TEST(leelinea, AnyFileGivesTheLinesOfTheBuffer) {
       }
       contenido += vuelta % 3 == 0 ? "\n" : "\r\n";
     }
-    if (vuelta % 10 == 0 && !contenido.empty()) contenido.insert(azar() % contenido.size(), "\x1a");
+    if (vuelta % 10 == 0 && !contenido.empty()) contenido.insert(azar() % contenido.size(), 1, '\x1a');
     SCOPED_TRACE(vuelta);
     entornoprueba e;
     e.fs.maximolectura = vuelta % 2 ? static_cast<int>(1 + azar() % 70000) : 0;
@@ -126,7 +126,7 @@ TEST(leelinea, FileReadAheadGivesTheSameLines) {
       }
       contenido += azar() % 2 ? "\r\n" : "\n";
     }
-    if (vuelta == 11) contenido.insert(contenido.size() / 2, "\x1a");
+    if (vuelta == 11) contenido.insert(contenido.size() / 2, 1, '\x1a');
     SCOPED_TRACE(vuelta);
     std::string ruta = carpeta + "/F" + std::to_string(vuelta) + ".LOG";
     escribefichero(ruta, contenido);

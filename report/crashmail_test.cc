@@ -71,9 +71,10 @@ static void preparacrashmail(const std::string& carpeta, const std::string& aka,
 
 TEST(creamensaje, CrashmailReadsTheStoredMessages) {
   if (!orden("command -v crashmail >/dev/null 2>&1")) {
-    if (orden("apt-cache show crashmail >/dev/null 2>&1"))
+    // As root, make test installs it wherever the archive has it; any other user is only told.
+    if (orden("[ \"$(id -u)\" = 0 ] && apt-cache show crashmail >/dev/null 2>&1"))
       FAIL() << "crashmail can be installed here but is not: make test installs it (scripts/deps.sh)";
-    GTEST_SKIP() << "crashmail is not in this machine's package archive";
+    GTEST_SKIP() << "crashmail is not installed (as root, make test installs it where the archive has it)";
   }
   struct {
     const char* caso;

@@ -1,30 +1,56 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need and this machine lacks; nothing when all is there.
-# crashmail, the FidoNet tosser that reads our stored messages in the tests, is installed whenever
-# the package archive has it; only where it has not does that test skip.
+# Installs what one of the make commands needs and this machine lacks; nothing when all is there.
+# Usage: deps.sh run|test|fuzz|deb
+#   run   the build: cmake, ninja, g++ and GoogleTest (the build makes the tests too)
+#   test  the build, and the tools that only some tests use: tmux (the terminal tests), crashmail
+#         (the FidoNet tosser that reads our stored messages), groff and man (the manual page), and
+#         clang with its sanitizer and fuzzer runtimes (the fuzz targets and the clang build of CI)
+#   fuzz  the build and clang with its runtimes
+#   deb   the build and what CPack needs for a Debian package: file and dpkg-shlibdeps (dpkg-dev)
+# As root it runs apt-get update, then installs the missing packages; a tool of the tests that the
+# package archive does not have is left out, and its tests skip. Any other user is told what is
+# missing: without a package of the build it stops; without a tool of the tests only those tests skip.
 set -eu
-need=()
+construccion=(cmake ninja-build g++ libgtest-dev)
+case ${1:-} in
+  run) pruebas=() ;;
+  test) pruebas=(tmux crashmail groff-base man-db clang libclang-rt-dev) ;;
+  fuzz) pruebas=(clang libclang-rt-dev) ;;
+  deb) construccion+=(file dpkg-dev) pruebas=() ;;
+  *) echo "usage: deps.sh run|test|fuzz|deb" >&2; exit 2 ;;
+esac
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for p in cmake ninja-build g++ libgtest-dev tmux clang libclang-rt-14-dev groff-base man-db; do
-  have "$p" || need+=("$p")
-done
-peers=()
-have crashmail || peers+=(crashmail)
-[ ${#need[@]} -eq 0 ] && [ ${#peers[@]} -eq 0 ] && exit 0
+faltan=()
+for p in "${construccion[@]}"; do have "$p" || faltan+=("$p"); done
+opcionales=()
+for p in "${pruebas[@]}"; do have "$p" || opcionales+=("$p"); done
+[ ${#faltan[@]} -eq 0 ] && [ ${#opcionales[@]} -eq 0 ] && exit 0
+
 if [ "$(id -u)" != 0 ]; then
-  echo "deps: missing packages: ${need[*]} ${peers[*]} (run as root to install them)" >&2
-  exit 1
+  todos=("${faltan[@]}" "${opcionales[@]}")
+  echo "deps: missing packages: ${todos[*]}" >&2
+  echo "deps: as root, make $1 installs them (or: apt-get install ${todos[*]})" >&2
+  if [ ${#faltan[@]} -gt 0 ]; then
+    echo "deps: the build needs ${faltan[*]}" >&2
+    exit 1
+  fi
+  echo "deps: without them the tests that use them skip" >&2
+  exit 0
 fi
 apt-get update -qq
-if [ ${#need[@]} -gt 0 ]; then
-  echo "deps: installing ${need[*]}" >&2
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
+if [ ${#faltan[@]} -gt 0 ]; then
+  echo "deps: installing ${faltan[*]}" >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${faltan[@]}" >/dev/null
 fi
-for p in "${peers[@]}"; do
+hay=()
+for p in "${opcionales[@]}"; do
   if apt-cache show "$p" >/dev/null 2>&1; then
-    echo "deps: installing $p" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$p" >/dev/null
+    hay+=("$p")
   else
-    echo "deps: $p is not in the package archive; the test that uses it will skip" >&2
+    echo "deps: $p is not in the package archive; the tests that use it skip" >&2
   fi
 done
+if [ ${#hay[@]} -gt 0 ]; then
+  echo "deps: installing ${hay[*]}" >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${hay[@]}" >/dev/null
+fi

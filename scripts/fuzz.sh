@@ -8,8 +8,19 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 tiempo=${FUZZTIME:-300}
 build=${FUZZBUILD:-$top/build-fuzz}
 scratch=${FUZZSCRATCH:-/tmp/nivaro-fuzz}
+# Without clang and its fuzzer runtime (clang, libclang-rt-dev) the fuzz targets skip, as the
+# tests of a missing tool do.
+sonda=$(mktemp)
+if ! command -v clang++ >/dev/null ||
+  ! echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o "$sonda" 2>/dev/null; then
+  rm -f "$sonda"
+  echo "fuzz: clang with its fuzzer runtime is not installed (clang, libclang-rt-dev); the fuzz targets skip" >&2
+  exit 0
+fi
+rm -f "$sonda"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DNIVARO_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DNIVARO_WERROR="${WERROR:-ON}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 fallos=0
 for fuente in "$top"/fuzz/*_fuzz.cc; do

@@ -2,13 +2,27 @@
 # `make run`: the program on a copy of the example node, in a scratch folder outside the source tree,
 # then where its reports and messages are. A complete run ends with exit code 1 by design; only other
 # codes are failures.
+#
+# The folder (NIVARO_RUN_DIR, default /tmp/nivaro-ejemplo) is made anew by every run, so only a
+# folder that this script made is ever removed: it leaves its mark file in each one it makes, and
+# refuses an existing folder without it, which may be a node's own. The default is always its own.
 set -u
 bin=$(realpath "$1")
 shift
 top=$(cd "$(dirname "$0")/.." && pwd)
-dir=${NIVARO_RUN_DIR:-/tmp/nivaro-ejemplo}
-rm -rf "$dir"
-mkdir -p "$dir"
+defecto=/tmp/nivaro-ejemplo
+dir=${NIVARO_RUN_DIR:-$defecto}
+marca=.nivaro-run
+if [ -e "$dir" ] || [ -L "$dir" ]; then
+  if [ "$dir" != "$defecto" ] && { [ -L "$dir" ] || [ ! -d "$dir" ] || [ ! -f "$dir/$marca" ]; }; then
+    echo "run: $dir exists and was not made by make run; it is left as it is." >&2
+    echo "run: set NIVARO_RUN_DIR to a folder that does not exist yet." >&2
+    exit 2
+  fi
+  rm -rf "$dir" || exit 2
+fi
+mkdir -p "$dir" || exit 2
+echo "made by make run of nivaro, which removes it and makes it anew" > "$dir/$marca"
 if [ -d "$top/examples" ]; then cp -R "$top/examples/." "$dir/"; fi
 cd "$dir"
 
