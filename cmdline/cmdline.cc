@@ -13,10 +13,12 @@ char fechaini[9];
 char fechafin[9];
 char filtrobbs[36];
 char filtrogrupo;
+bool solopantalla;
 
 void reiniciacmdline() {
   fechaini[0] = fechafin[0] = filtrobbs[0] = '\0';
   filtrogrupo = 0;
+  solopantalla = false;
 }
 
 // The help text ends the run: asked for with '?', as a run that did its job (1), after a message, as
@@ -113,8 +115,8 @@ static void copiamayusculas(char (&destino)[N], const char* valor) {
 // line; as errors they still reach stderr when the output is not a terminal.
 void leeparametros(int argc, char** argv) {
   if (argc > 1 && argv[1][0] == '?') conayuda(1);
-  static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG"};
-  for (int i = 1; i < argc; i += 2) {  // every option takes a value: the next argument
+  static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG", "PAN"};
+  for (int i = 1; i < argc; ++i) {
     const char* opcion = argv[i];
     if (opcion[0] != '-') {
       escribeconsola(clasetexto::error, "\r\nERROR en parametro: %s\r\n", opcion);
@@ -125,9 +127,14 @@ void leeparametros(int argc, char** argv) {
     for (; n < 3 && opcion[1 + n]; ++n) clave[n] = static_cast<char>(mayuscula(static_cast<unsigned char>(opcion[1 + n])));
     clave[n] = '\0';
     int cual = -1;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < 6; ++k)
       if (std::strcmp(clave, opciones[k]) == 0) cual = k;
+    if (cual == 5) {  // the one option without a value
+      solopantalla = true;
+      continue;
+    }
     const char* valor = i + 1 < argc ? argv[i + 1] : nullptr;
+    ++i;  // every other option takes the next argument as its value
     switch (cual) {
       case 0:
         leefechaopcion(opcion, valor, fechaini, "\r\nError en parametro: %s\r\n",

@@ -123,6 +123,30 @@ TEST(leeparametros, EveryErrorEndsWithTheErrorCodeAndTheHelpWithOne) {
   }
 }
 
+// -Pantalla, by its first three letters, takes no value; as the value of another option it is that
+// option's value.
+TEST(leeparametros, ScreenOnlyRunTakesNoValue) {
+  struct {
+    std::vector<std::string> args;
+    bool solo;
+    const char* bbs;
+    const char* ini;
+  } casos[] = {
+      {{"-Pantalla"}, true, "", ""},
+      {{"-pan", "-Ini", "5/9/91"}, true, "", "05/09/91"},
+      {{"-Ini", "5/9/91", "-PANTALLAZO"}, true, "", "05/09/91"},
+      {{"-BBS", "-Pantalla"}, false, "-PANTALLA", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args[0]);
+    entornoprueba e;
+    EXPECT_EQ(-1, lee(e, c.args));
+    EXPECT_EQ(c.solo, solopantalla);
+    EXPECT_STREQ(c.bbs, filtrobbs);
+    EXPECT_STREQ(c.ini, fechaini);
+  }
+}
+
 TEST(leeparametros, LongestLogNameIsKept) {
   entornoprueba e;
   EXPECT_EQ(-1, lee(e, {"-Log", std::string(71, 'a')}));

@@ -86,7 +86,7 @@ int nivaro(int argc, char** argv) {
   leeparametros(argc, argv);
   if (dvversion() != 0) dvpresente = 1;
   leeconfig();
-  ocupacarpeta();
+  if (!solopantalla) ocupacarpeta();  // a run that is only shown writes nothing
   preparapantalla();
   procesalog();
   totalesinforme();

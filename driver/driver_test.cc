@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,4 +139,35 @@ TEST(preparapantalla, LaysOutTheShadeTitlePanelAndWorkWindow) {
     // Panel and notice are decoration: a plain presenter drops them.
     EXPECT_EQ("", e.vista.normal);
   }
+}
+
+// -Pantalla: the whole run on the screen, the list of unlisted BBS at its end, and nothing written:
+// the folder is byte for byte what it was, an old work file included.
+TEST(nivaro, ScreenOnlyRunShowsEverythingAndWritesNothing) {
+  if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  std::filesystem::copy(NIVARO_FUENTES "/examples", d, std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(d + "/MAIL");
+  escribefichero(d + "/COSTES.TXT", "informe anterior\r\n");
+  auto foto = [&] {
+    std::map<std::string, std::string> f;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(d))
+      f[e.path().string()] = e.is_regular_file() ? leefichero(e.path().string()) : "/";
+    return f;
+  };
+  auto antes = foto();
+  resultado r = ejecutanivaro(d, {"-Pantalla"});
+  EXPECT_EQ(1, r.codigo);
+  EXPECT_EQ("", r.error);
+  EXPECT_EQ(antes, foto());
+  // The calls, the totals, then the list a run appends to COSTES.
+  std::size_t llamada = r.salida.find(" 21/10/91 03:18:27 Club Norte ");
+  std::size_t total = r.salida.find("Total factura.:");
+  std::size_t lista = r.salida.find("        Lista de BBS que aparecen en el .LOG y no estan en el NIVARO.CFG:\n");
+  EXPECT_NE(std::string::npos, llamada);
+  EXPECT_LT(llamada, total);
+  EXPECT_LT(total, lista);
+  EXPECT_NE(std::string::npos, r.salida.find("         Pixel Atico                     Amanecer BBS"));
+  EXPECT_NE(std::string::npos, r.salida.find("        Deben añadirse estas BBS al NIVARO.CFG para que puedan calcularse\n"));
 }

@@ -49,7 +49,7 @@ static void totalesbbs(flujo* f, int64_t iva, int64_t total) {
 }
 
 void informebbs() {
-  if (COSTE_BBS[0] == '\0') return;
+  if (COSTE_BBS[0] == '\0' || solopantalla) return;  // a report of files only
   flujo* f = creainforme(COSTE_BBS);
   // Entries that the log pass added stand at the end of the directory until now.
   ordenadirectorio();
@@ -89,7 +89,7 @@ static const char* const reglames = "         ----------  --------  -------  ---
 static const char* const cierremes = "         -----------------------------------------------";
 
 void informemes() {
-  if (COSTE_MES[0] == '\0') return;
+  if (COSTE_MES[0] == '\0' || solopantalla) return;
   flujo* f = creainforme(COSTE_MES);
   if (NETMAIL[0] != '\0') creamensaje(3);
   marco m = hazmarco(8);

@@ -78,9 +78,9 @@ void cabecerainforme() {
   pantalla->escribe(" Fecha    Hora     BBS                  B. Rec.  B. Env.  Tiempo Importe\r\n");
   pantalla->escribe(" -------- -------- -------------------- -------- -------- ------ -------\r\n");
   colores(TEXTO, FONDO);
-  if (NETMAIL[0] != '\0') creamensaje(1);
+  if (NETMAIL[0] != '\0' && !solopantalla) creamensaje(1);
   if (fmensaje) encabeza(fmensaje, "");
-  if (COSTES[0] != '\0') {
+  if (COSTES[0] != '\0' && !solopantalla) {
     fcostes = abreflujo(COSTES, "w");
     if (!fcostes) {
       muestraerror("ERROR: Imposible generar fichero de costes (%s)\n", COSTES);

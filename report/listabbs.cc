@@ -1,11 +1,13 @@
 #include "report/listabbs.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
 #include "platform/flujo.h"
@@ -25,9 +27,17 @@ static std::vector<std::string> restobbs;
 // Every name kept since the directory was emptied: a work file of many calls is read in one pass.
 static std::unordered_set<std::string> vistos;
 
-static const char raya[] = "        -----------------------------------------------------------------\n";
+static const std::string raya = "        -----------------------------------------------------------------\n";
+
+// A run that is only shown keeps the names it meets here, each once, in the order of their calls.
+static std::vector<std::string> enpantalla;
+static std::unordered_set<std::string> anotados;
 
 void anotabbs(const char* nombre) {
+  if (solopantalla) {
+    if (anotados.insert(nombre).second) enpantalla.emplace_back(nombre);
+    return;
+  }
   if (!fdatos) {
     fdatos = abreflujo("NIVARO.DAT", "wb");
     if (!fdatos) {
@@ -73,42 +83,62 @@ static void vaciadirectorio() {
   vistos.clear();
 }
 
-void listabbs() {
-  if (COSTES[0] == '\0') return;  // the work file stays for a run that has a COSTES file
+// The names of the work file in the emptied directory; false when there is no work file.
+static bool releedatos() {
   flujo* datos = abreflujo("NIVARO.DAT", "rb");
-  if (!datos) return;
-  flujo* f = abreflujo(COSTES, "a");
-  if (!f) {
-    cierraflujo(datos);
-    return;
-  }
-  imprimeflujo(f, "\n\n%s", raya);
-  imprimeflujo(f, "        Lista de BBS que aparecen en el .LOG y no estan en el NIVARO.CFG:\n");
-  imprimeflujo(f, "%s\n", raya);
-
+  if (!datos) return false;
   char linea[99];  // each read takes at most 98 characters
-  leeflujo(linea, sizeof linea, datos);
+  leeflujo(linea, sizeof linea, datos);  // the first line only says what the file is
   vaciadirectorio();
   while (leeflujo(linea, sizeof linea, datos)) agregabbs(linea);
+  cierraflujo(datos);
+  return true;
+}
 
+// The list as it closes COSTES: its frame, the names two to a line, in the order of their first
+// call, and the advice.
+static std::string textolista() {
+  std::string t = std::string("\n\n") + raya + "        Lista de BBS que aparecen en el .LOG y no estan en el NIVARO.CFG:\n" +
+                  raya + "\n";
   std::size_t total = static_cast<std::size_t>(nbbs) + restobbs.size();
   for (std::size_t i = 0; i < total; ++i) {
     const char* nombre =
         i < static_cast<std::size_t>(nbbs) ? directorio[i]->nombre : restobbs[i - static_cast<std::size_t>(nbbs)].c_str();
-    if (i % 2 == 0) imprimeflujo(f, "        ");
-    imprimeflujo(f, " %-30s ", nombre);
-    if (i % 2 == 1) imprimeflujo(f, "\n");
+    char hueco[64];  // " %-30s ": a name longer than 30 characters is written whole
+    std::snprintf(hueco, sizeof hueco, " %-30s ", nombre);
+    if (i % 2 == 0) t += "        ";
+    t += hueco;
+    if (i % 2 == 1) t += "\n";
   }
-  if (total % 2 == 1) imprimeflujo(f, "\n");
+  if (total % 2 == 1) t += "\n";
+  t += raya;
+  t += "        Deben a\xA4" "adirse estas BBS al NIVARO.CFG para que puedan calcularse\n"
+       "        correctamente los importes de las llamadas hechas a ellas.\n";
+  return t + raya + "\n";
+}
 
-  imprimeflujo(f, "%s", raya);
-  imprimeflujo(f, "        Deben a\xA4" "adirse estas BBS al NIVARO.CFG para que puedan calcularse\n"
-                  "        correctamente los importes de las llamadas hechas a ellas.\n");
-  imprimeflujo(f, "%s\n", raya);
+void listabbs() {
+  if (COSTES[0] == '\0') return;  // the work file stays for a run that has a COSTES file
+  if (solopantalla) {
+    // Shown where the screen ends instead: the names of this run, or those a work file holds.
+    if (!enpantalla.empty()) {
+      vaciadirectorio();
+      for (std::string& n : enpantalla) agregabbs(n.data());
+    } else if (!releedatos()) {
+      return;
+    }
+    std::string t = textolista(), lineas;
+    for (char c : t) lineas += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    pantalla->escribe(lineas.c_str());
+    return;
+  }
+  if (!releedatos()) return;
+  flujo* f = abreflujo(COSTES, "a");
+  if (!f) return;
+  escribeflujo(f, textolista().c_str());
   // A list that did not reach the disk ends the program before the work file goes: its names wait
   // for the next run.
   cierrainforme(f, COSTES);
-  cierraflujo(datos);
   sistema->borra("NIVARO.DAT");
 }
 
@@ -116,4 +146,6 @@ void reinicialistabbs() {
   fdatos = nullptr;
   restobbs.clear();
   vistos.clear();
+  enpantalla.clear();
+  anotados.clear();
 }
