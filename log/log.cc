@@ -187,9 +187,9 @@ static void leellamada(const char* linea, int largo, llamadarec& ll) {
 // The time stamp of a connect or stamp line, its second word, as palabra takes it: at once in the
 // usual "c HH:MM:SS" shape, through palabra otherwise.
 static void sello(const char* linea, int largo, char* destino) {
-  bool usual = largo >= 10 && !esblanco(linea[0]) && esblanco(linea[1]);
-  for (int i = 2; usual && i < 10; ++i) usual = !esblanco(linea[i]);
-  if (!usual) {
+  bool blanco = largo < 10 || esblanco(linea[0]) || !esblanco(linea[1]);
+  for (int i = 2; i < 10 && !blanco; ++i) blanco = esblanco(linea[i]);
+  if (blanco) {
     palabra(linea, destino, 8, 2);
     return;
   }

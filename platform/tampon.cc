@@ -70,16 +70,22 @@ const tablasutf8& tablautf8() {
 }
 }  // namespace
 
+// How many bytes from p go as they are: up to the first that does not, at the latest the NUL.
+static std::size_t tramoigual(const unsigned char* p, const std::array<bool, 256>& igual) {
+  std::size_t n = 0;
+  while (igual[p[n]]) ++n;
+  return n;
+}
+
 void ponutf8(tampon& t, const char* texto) {
   const tablasutf8& tablas = tablautf8();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
-  while (*p) {
-    const unsigned char* igual = p;  // a run of bytes that go as they are, in one copy; never the NUL
-    while (tablas.igual[*igual]) ++igual;
-    ponbytes(t, reinterpret_cast<const char*>(p), static_cast<std::size_t>(igual - p));
-    if (*igual == '\0') return;
-    const enutf8& u = tablas.forma[*igual];
+  for (;;) {
+    std::size_t n = tramoigual(p, tablas.igual);  // in one copy
+    ponbytes(t, reinterpret_cast<const char*>(p), n);
+    p += n;
+    if (*p == '\0') return;
+    const enutf8& u = tablas.forma[*p++];
     ponbytes(t, u.bytes, u.n);
-    p = igual + 1;
   }
 }
