@@ -171,3 +171,18 @@ TEST(nivaro, ScreenOnlyRunShowsEverythingAndWritesNothing) {
   EXPECT_NE(std::string::npos, r.salida.find("         Pixel Atico                     Amanecer BBS"));
   EXPECT_NE(std::string::npos, r.salida.find("        Deben añadirse estas BBS al NIVARO.CFG para que puedan calcularse\n"));
 }
+
+// A second run in the node folder says once that it waits; given up, it ends with the error before it
+// has written anything.
+TEST(nivaro, AnotherRunThatKeepsTheFolderEndsTheWait) {
+  entornoprueba e;
+  e.fs.ficheros["NIVARO.CFG"] = "LOG FD.LOG\nCOSTES COSTES.TXT\n";
+  e.fs.ficheros["FD.LOG"] = "";
+  e.fs.ocupada = true;
+  EXPECT_EQ(CODIGOERROR, e.codigosalida([] { nivaro(1, argumentos); }));
+  EXPECT_EQ(1, e.fs.esperas);
+  EXPECT_EQ("Esperando a que termine otra copia de NIVARO...\r\nERROR: Otra copia de NIVARO sigue en marcha\r\n",
+            e.vista.error);
+  EXPECT_EQ(0, e.fs.confirmaciones);
+  EXPECT_EQ(2u, e.fs.ficheros.size());
+}

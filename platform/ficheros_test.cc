@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -107,4 +109,42 @@ TEST(doslinux, FailedWriteIsToldWhenTheFileCloses) {
   });
   EXPECT_EQ(0, codigo);
   EXPECT_FALSE(existefichero(d + "/LLENO.TXT"));  // a file that failed never reached its name
+}
+
+// The lock is the node folder's: a run waits while another process holds it, and gives up at the
+// limit; once it is let go, the run takes it.
+TEST(doslinux, WaitsForTheFolderAndGivesUpAtTheLimit) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  int tomada[2], suelta[2];  // the other run says it holds the folder; it is told to let go
+  ASSERT_EQ(0, ::pipe(tomada));
+  ASSERT_EQ(0, ::pipe(suelta));
+  pid_t otro = ::fork();
+  if (otro == 0) {  // another run: holds the folder until told
+    int f = ::open(d.c_str(), O_RDONLY | O_DIRECTORY);
+    ::flock(f, LOCK_EX);
+    char c = 'x';
+    if (::write(tomada[1], &c, 1) != 1 || ::read(suelta[0], &c, 1) != 1) ::_exit(1);
+    ::_exit(0);
+  }
+  char c;
+  ASSERT_EQ(1, ::read(tomada[0], &c, 1));
+  int codigo = enhijo([&] {
+    if (::chdir(d.c_str()) != 0) return 3;
+    static int avisos;
+    doslinux s;
+    s.esperabloqueo = 1;
+    if (s.bloquea([] { ++avisos; })) return 4;
+    return avisos == 1 ? 0 : 5;
+  });
+  EXPECT_EQ(0, codigo);
+  ASSERT_EQ(1, ::write(suelta[1], &c, 1));  // the other run ends
+  ::waitpid(otro, nullptr, 0);
+  codigo = enhijo([&] {
+    if (::chdir(d.c_str()) != 0) return 3;
+    doslinux s;
+    s.esperabloqueo = 1;
+    return s.bloquea([] {}) ? 0 : 4;
+  });
+  EXPECT_EQ(0, codigo);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/linux.h"
+#include "platform/testing.h"
 
 static int64_t ahora = 1000;
 static int lecturas = 0;
@@ -126,6 +127,19 @@ TEST(presentadorterminal, NothingWaitsUndrawnWhileTheProgramWaits) {
   EXPECT_NE(std::string::npos, t.vista.enviado.find('b'));
   t.vista.antesdeesperar();
   EXPECT_EQ(cuadros + 1, t.vista.cuadros);
+}
+
+// Where standard error is not the terminal, an error line goes there too, as plain mode writes it;
+// nothing else does.
+TEST(presentadorterminal, ErrorLinesAlsoReachAStandardErrorApart) {
+  terminalprueba t;
+  t.vista.errores = std::tmpfile();
+  ASSERT_NE(nullptr, t.vista.errores);
+  t.vista.salida("ERROR: Imposible leer fichero FD.\xA4\r\n", clasetexto::error);
+  t.vista.salida(" 05/09/91  10:00:00  Club\r\n", clasetexto::normal);
+  t.vista.salida("  Desqview 2.26 instalado  ", clasetexto::adorno);
+  EXPECT_EQ("ERROR: Imposible leer fichero FD.ñ\n", contenidode(t.vista.errores));
+  std::fclose(t.vista.errores);
 }
 
 TEST(presentadorterminal, CursorFollowsTheBiosShapeAndTheConsole) {
