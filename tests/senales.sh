@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A run stopped by a signal in mid-run, in plain mode: the log comes through a FIFO and stops
+# half-way, the run has begun its reports and messages, and then SIGINT, SIGTERM, SIGHUP or SIGQUIT
+# arrives. Every file of the node stays byte for byte what it was, no temporary is left, the error
+# line is on stderr and the run ends by the signal itself (status 128 + its number); a core file
+# would show as a new file in the node folder.
+# Arguments: <nivaro binary> <source dir>.
+. "$2/tests/nodo.bash"
+command -v mkfifo >/dev/null || { echo "mkfifo is not installed"; exit 77; }
+
+n=$tmp/nodo
+nodo "$n"
+(cd "$n" && "$bin" </dev/null >/dev/null 2>&1)
+[ $? = 1 ] || falla "the first run did not complete"
+printf 'Fichero de datos de NIVARO. de una ejecucion anterior\x1a\nPixel Atico\n' >"$n/NIVARO.DAT"
+ponlog "$n" FIFO.LOG
+mkfifo "$n/FIFO.LOG"
+antes=$(foto "$n")
+[ "$(ls "$n/MAIL")" = $'1.msg\n2.msg\n3.msg' ] || falla "the first run left no messages to keep"
+
+# Both the node folder and NETMAIL hold a temporary of the run: it is writing its files.
+amedias() { [ -n "$(temporales "$n/MAIL")" ] && [ -n "$(find "$n" -maxdepth 1 -name '.nivaro-*')" ]; }
+
+for senal in INT TERM HUP QUIT; do
+  # The test holds the FIFO open for both reading and writing: the run's open does not wait and
+  # its reads wait for more lines, never seeing the end of the log.
+  exec 3<>"$n/FIFO.LOG"
+  # A background job of a script ignores SIGINT and SIGQUIT unless they are given back.
+  (cd "$n" && exec env --default-signal=INT,QUIT "$bin" </dev/null >"$tmp/salida" 2>"$tmp/errores") &
+  pid=$!
+  hijos+=("$pid")
+  head -n 400 "$n/MAILER.LOG" >&3
+  if espera 30 amedias; then
+    kill -s "$senal" "$pid"
+  else
+    falla "SIG$senal: the run never began its files"
+    kill "$pid"
+  fi
+  wait "$pid" 2>/dev/null
+  codigo=$?
+  exec 3>&-
+  esperado=$((128 + $(kill -l "$senal")))
+  [ "$codigo" = "$esperado" ] || falla "SIG$senal: status $codigo, expected $esperado"
+  [ "$(cat "$tmp/errores")" = "ERROR: Ejecucion interrumpida" ] ||
+    falla "SIG$senal: stderr '$(cat "$tmp/errores")', expected the error line"
+  [ -z "$(temporales "$n")" ] || falla "SIG$senal: temporaries left: $(temporales "$n")"
+  [ "$(foto "$n")" = "$antes" ] || falla "SIG$senal: the node's files changed: $(diff <(echo "$antes") <(foto "$n"))"
+done
+resultado
