@@ -22,6 +22,7 @@ struct presentador {  // what shows the cells: a terminal, a pipe, nothing
   virtual void salida(const char* texto, clasetexto clase) = 0;
   virtual void cambio() {}          // cells, cursor or cursor shape changed
   virtual void antesdeerror() {}    // something else is about to write to the terminal
+  virtual void enespera() {}        // the run is about to wait for input: what is pending is shown
   virtual void final() {}           // the run ends: the last frame, every buffer flushed
 };
 

@@ -2,6 +2,7 @@
 // matched without regard to case, the exact name first; and the search by pattern for stored messages.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,9 @@ bool coincidepatron(const char* patron, const char* nombre) {
 }
 
 long doslinux::lee(int manejador, void* destino, std::size_t n) {
+  // A read that has to wait lets the screen catch up first; an ordinary file never has to.
+  pollfd listo{manejador, POLLIN, 0};
+  if (vista && ::poll(&listo, 1, 0) == 0) vista->enespera();
   for (;;) {
     ssize_t r = ::read(manejador, destino, n);
     if (r < 0 && errno == EINTR) continue;

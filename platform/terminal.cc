@@ -24,6 +24,7 @@ void presentadorterminal::salida(const char* texto, clasetexto clase) {
 }
 
 void presentadorterminal::cambio() {
+  retenido = true;
   if (--quedan > 0) return;
   int64_t ahora = reloj();
   // Changes that come in a flood are counted and the clock read now and then; changes that come
@@ -52,6 +53,7 @@ static void ponposicion(int x, int y, std::string& s) {
 
 void presentadorterminal::cuadro() {
   ultimo = reloj();
+  retenido = false;
   if (primero) {
     buf += "\x1b[0m\x1b[H\x1b[2J";
     atribterm = -1;
@@ -119,6 +121,12 @@ void presentadorterminal::antesdeerror() {
     envia();
   }
   tx = ty = 0;  // the text moves the terminal's cursor
+}
+
+// A flood of changes is drawn only at the next look at the clock, which may not come while the run
+// waits for more of its input (a log fed through a FIFO or a pipe): what it shows now is drawn now.
+void presentadorterminal::enespera() {
+  if (retenido) cuadro();
 }
 
 void presentadorterminal::final() {

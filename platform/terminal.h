@@ -22,6 +22,7 @@ struct presentadorterminal : presentador {
   void salida(const char* texto, clasetexto clase) override;  // the cells show everything, decoration too
   void cambio() override;
   void antesdeerror() override;  // the frame now, the cursor where the console has it
+  void enespera() override;      // the frame now if changes are not shown yet
   void final() override;         // the last frame, default colours, a visible cursor at 1,24
 
  private:
@@ -36,5 +37,6 @@ struct presentadorterminal : presentador {
   int quedan = 1;        // changes left before the next look
   int64_t lectura = 0;   // the clock at the last look
   int64_t ultimo = 0;    // the clock at the last frame
+  bool retenido = false; // changes since the last frame
   std::string buf;
 };

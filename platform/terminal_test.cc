@@ -117,6 +117,19 @@ TEST(presentadorterminal, DrawsAtMostThirtyFramesASecondAndAlwaysTheLast) {
   EXPECT_NE(std::string::npos, visibles(t.vista.enviado).find("ultima"));
 }
 
+TEST(presentadorterminal, WhatAFloodHeldBackIsDrawnBeforeTheRunWaits) {
+  terminalprueba t;
+  t.con.ventana(4, 8, 77, 22);
+  for (int i = 0; i < 20000; ++i) t.con.escribe("linea\r\n");
+  t.con.escribe("ultima");
+  EXPECT_EQ(1, t.vista.cuadros);
+  t.vista.enespera();
+  EXPECT_EQ(2, t.vista.cuadros);
+  EXPECT_NE(std::string::npos, visibles(t.vista.enviado).find("ultima"));
+  t.vista.enespera();  // nothing new to show
+  EXPECT_EQ(2, t.vista.cuadros);
+}
+
 TEST(presentadorterminal, SlowChangesAreEachDrawn) {
   terminalprueba t;
   for (int i = 1; i <= 5; ++i) {

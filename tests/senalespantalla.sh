@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A run stopped by a signal in mid-run in full-screen mode: tmux gives it an 80x25 terminal, the log
-# comes through a FIFO and stops half-way, and SIGINT, SIGTERM or SIGHUP arrives. Every file of the
-# node stays byte for byte what it was, no temporary is left, the run ends by the signal (status
-# 128 + its number), the pane shows the error line, and the terminal is given back: the cursor
-# shown and what the shell writes next in the default colours. With standard error in a file, the
-# error line is there too. Arguments: <nivaro binary> <source dir>.
+# comes through a FIFO and stops half-way, the screen shows the calls read so far, and SIGINT,
+# SIGTERM or SIGHUP arrives. Every file of the node stays byte for byte what it was, no temporary is
+# left, the run ends by the signal (status 128 + its number), the pane shows the error line, and
+# the terminal is given back: the cursor shown and what the shell writes next in the default
+# colours. With standard error in a file, the error line is there too.
+# Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 unset TMUX
@@ -22,7 +23,15 @@ ponlog "$n" FIFO.LOG
 mkfifo "$n/FIFO.LOG"
 antes=$(foto "$n")
 
-amedias() { [ -n "$(temporales "$n/MAIL")" ] && [ -n "$(find "$n" -maxdepth 1 -name '.nivaro-*')" ]; }
+# The FIFO gives the log up to the end of its tenth session; the work window lists that call last.
+corte=$(awk '/^\$ / { c++ } c == 10 { print NR; exit }' "$n/MAILER.LOG")
+llamadafinal=$(head -n "$corte" "$n/MAILER.LOG" | grep '^+ ' | tail -n 1 | sed 's/^+ \([0-9:]*\)  Call to \([^,]*\),.*/\1 \2/')
+# Mid-run: the node folder and NETMAIL hold temporaries of the run, and the screen shows every
+# call read so far while the run waits for more of the log.
+amedias() {
+  [ -n "$(temporales "$n/MAIL")" ] && [ -n "$(find "$n" -maxdepth 1 -name '.nivaro-*')" ] &&
+    t capture-pane -p -t "$sesion" | grep -q "│ ../../.. $llamadafinal "
+}
 acabada() { [ -s "$tmp/codigo" ] && t capture-pane -p -t "$sesion" | grep -q despues; }
 
 # Where the run's standard error goes: the terminal itself, or a file.
@@ -36,12 +45,9 @@ for caso in INT:terminal TERM:terminal HUP:fichero; do
   printf -v orden 'cd %q && sh -c %q; echo $? >%q; printf despues; exec sleep 600' "$n" "$interior" "$tmp/codigo"
   exec 3<>"$n/FIFO.LOG"  # held open: the run's reads wait for more lines and never see the end
   t new-session -d -s "$sesion" -x 80 -y 25 "$orden" || { falla "tmux could not start"; break; }
-  head -n 400 "$n/MAILER.LOG" >&3
-  if espera 30 amedias && [ -s "$tmp/pid" ]; then
-    kill -s "$senal" "$(cat "$tmp/pid")"
-  else
-    falla "SIG$senal: the run never began its files"
-  fi
+  head -n "$corte" "$n/MAILER.LOG" >&3
+  espera 30 amedias || falla "SIG$senal: the run never showed its call of $llamadafinal with its files begun"
+  [ -s "$tmp/pid" ] && kill -s "$senal" "$(cat "$tmp/pid")"
   espera 30 acabada || falla "SIG$senal: the run did not end"
   exec 3>&-
   codigo=$(cat "$tmp/codigo" 2>/dev/null)
