@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -208,4 +209,23 @@ TEST(eligepresentador, FullScreenOnlyOnATerminalOfAtLeast80x25) {
   ::close(nulo);
   ::close(copia);
   EXPECT_NE(nullptr, dynamic_cast<presentadorplano*>(p));
+}
+
+// With 0, 1 and 2 closed the run's first temporary would be standard error, and an error line part of
+// a message: they get /dev/null, and the files of the run numbers from 3 on.
+TEST(eligepresentador, ClosedStandardDescriptorsGetDevNull) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    for (int fd = 0; fd <= 2; ++fd) ::close(fd);
+    consolavirtual con;
+    eligepresentador(&con);
+    int h = ::open("/dev/null", O_RDONLY);
+    bool abiertos = ::fcntl(0, F_GETFD) != -1 && ::fcntl(1, F_GETFD) != -1 && ::fcntl(2, F_GETFD) != -1;
+    ::_exit(abiertos && h >= 3 ? 0 : 1);
+  }
+  int estado = 0;
+  ASSERT_EQ(pid, ::waitpid(pid, &estado, 0));
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plain mode's standard output and standard error. A reader that leaves early (`nivaro | head -1`)
 # ends only the screen text: the run completes, with status 1 and its files whole. A standard
-# output that fails (/dev/full) is said once on stderr, and the run completes all the same. Control
-# bytes from the data (BBS names in the log, lines of NIVARO.CFG and of the log in error messages)
-# reach neither stream raw: they show as the PC screen's glyphs, while the reports keep their bytes.
+# output that fails (/dev/full) is said once on stderr, and the run completes all the same, as it
+# does with all three standard descriptors closed. Control bytes from the data (BBS names in the
+# log, lines of NIVARO.CFG and of the log in error messages) reach neither stream raw: they show as
+# the PC screen's glyphs, while the reports keep their bytes.
 # Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
 
@@ -46,6 +47,14 @@ codigo=$?
 [ "$(cat "$tmp/errores")" = "ERROR: Imposible escribir en la salida estandar" ] ||
   falla "nivaro >/dev/full said: $(cat "$tmp/errores")"
 completa "$n" "nivaro >/dev/full"
+
+# All three standard descriptors closed: no file of the run takes their numbers.
+n=$tmp/cerrados
+grande "$n"
+(cd "$n" && "$bin" <&- >&- 2>&-)
+codigo=$?
+[ "$codigo" = 1 ] || falla "nivaro <&- >&- 2>&-: status $codigo, expected 1"
+completa "$n" "nivaro <&- >&- 2>&-"
 
 # --- Control bytes from the data.
 sincontrol() { [ "$(LC_ALL=C tr -d '\000-\011\013-\037\177' <"$1" | wc -c)" = "$(wc -c <"$1")" ]; }
