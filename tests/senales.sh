@@ -3,7 +3,8 @@
 # half-way, the run has begun its reports and messages, and then SIGINT, SIGTERM, SIGHUP or SIGQUIT
 # arrives. Every file of the node stays byte for byte what it was, no temporary is left, the error
 # line is on stderr and the run ends by the signal itself (status 128 + its number); a core file
-# would show as a new file in the node folder.
+# would show as a new file in the node folder. After SIGKILL the next run removes the temporaries
+# left, and only those: another live process's stay.
 # Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
 command -v mkfifo >/dev/null || { echo "mkfifo is not installed"; exit 77; }
@@ -46,4 +47,30 @@ for senal in INT TERM HUP QUIT; do
   [ -z "$(temporales "$n")" ] || falla "SIG$senal: temporaries left: $(temporales "$n")"
   [ "$(foto "$n")" = "$antes" ] || falla "SIG$senal: the node's files changed: $(diff <(echo "$antes") <(foto "$n"))"
 done
+
+# SIGKILL leaves the run no chance to remove its temporaries: the next run does, and leaves those
+# of a process that is still there.
+exec 3<>"$n/FIFO.LOG"
+(cd "$n" && exec "$bin" </dev/null >/dev/null 2>&1) &
+pid=$!
+hijos+=("$pid")
+head -n 400 "$n/MAILER.LOG" >&3
+espera 30 amedias || falla "SIGKILL: the run never began its files"
+kill -s KILL "$pid"
+wait "$pid" 2>/dev/null
+exec 3>&-
+[ -n "$(temporales "$n")" ] || falla "SIGKILL: no temporary left to remove"
+sleep 600 &
+vivo=$!
+hijos+=("$vivo")
+touch "$n/.nivaro-$vivo-1.tmp" "$n/MAIL/.nivaro-$vivo-2.tmp"
+(cd "$n" && exec "$bin" </dev/null >/dev/null 2>"$tmp/errores") &
+pid=$!
+hijos+=("$pid")
+timeout 30 sh -c 'cat "$1" >"$2"' - "$n/MAILER.LOG" "$n/FIFO.LOG" || falla "the run after SIGKILL did not read its log"
+wait "$pid"
+codigo=$?
+[ "$codigo" = 1 ] || falla "the run after SIGKILL: status $codigo: $(cat "$tmp/errores")"
+[ "$(temporales "$n" | sort)" = "$(printf '%s\n' "$n/.nivaro-$vivo-1.tmp" "$n/MAIL/.nivaro-$vivo-2.tmp" | sort)" ] ||
+  falla "after the run, temporaries: $(temporales "$n"), expected only those of process $vivo"
 resultado
