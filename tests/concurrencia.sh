@@ -50,7 +50,7 @@ for ((r = 0; r < ejecuciones; r++)); do
   hijos+=("$!")
 done
 for ((r = 0; r < ejecuciones; r++)); do
-  wait "${pids[$r]}"
+  esperafin "${pids[$r]}" 120
   codigo=$?
   [ "$codigo" = 1 ] || falla "run $r beside the tosser ended with $codigo: $(cat "$tmp/errores$r")"
 done
@@ -90,25 +90,25 @@ n=$tmp/dos
 nodo "$n"
 ponlog "$n" FIFO.LOG
 mkfifo "$n/FIFO.LOG"
-(cd "$n" && exec "$bin" </dev/null >"$tmp/salida0" 2>"$tmp/errores0") &
+(cd "$n" && exec "$bin" </dev/null >"$tmp/dos.salida0" 2>"$tmp/dos.errores0") &
 pids=("$!")
-(cd "$n" && exec "$bin" -Ini 1/11/91 </dev/null >"$tmp/salida1" 2>"$tmp/errores1") &
+(cd "$n" && exec "$bin" -Ini 1/11/91 </dev/null >"$tmp/dos.salida1" 2>"$tmp/dos.errores1") &
 pids+=("$!")
 hijos+=("${pids[@]}")
 aviso="Esperando a que termine otra copia de NIVARO..."
-quienespera() { grep -lx "$aviso" "$tmp/errores0" "$tmp/errores1" 2>/dev/null | grep -o '[01]$'; }
+quienespera() { grep -lx "$aviso" "$tmp/dos.errores0" "$tmp/dos.errores1" 2>/dev/null | grep -o '[01]$'; }
 espera 30 quienespera >/dev/null || falla "neither run says that it waits"
 segunda=$(quienespera)
 primera=$((1 - ${segunda:-0}))
 for r in "$primera" "${segunda:-1}"; do
   # The log goes to the run that holds the folder: the other has not opened it yet.
   timeout 30 sh -c 'cat "$1" >"$2"' - "$n/MAILER.LOG" "$n/FIFO.LOG" || falla "run $r did not read its log"
-  wait "${pids[$r]}"
+  esperafin "${pids[$r]}" 120
   codigo=$?
   [ "$codigo" = 1 ] || falla "run $r of the two ended with $codigo"
 done
-[ -s "$tmp/errores$primera" ] && falla "the first run said: $(cat "$tmp/errores$primera")"
-[ "$(cat "$tmp/errores${segunda:-1}")" = "$aviso" ] || falla "the second run said: $(cat "$tmp/errores${segunda:-1}")"
+[ -s "$tmp/dos.errores$primera" ] && falla "the first run said: $(cat "$tmp/dos.errores$primera")"
+[ "$(cat "$tmp/dos.errores${segunda:-1}")" = "$aviso" ] || falla "the second run said: $(cat "$tmp/dos.errores${segunda:-1}")"
 referencias=("$tmp/solo" "$tmp/solonov")
 [ "$(ls "$n/MAIL")" = "$(printf '%s.msg\n' 1 2 3 4 5 6)" ] || falla "messages: $(ls "$n/MAIL" | tr '\n' ' ')"
 for k in 1 2 3; do

@@ -65,6 +65,23 @@ espera() {
   return 1
 }
 
+# Whether the background process $1 has ended: gone, or a zombie until it is waited for.
+acabado() {
+  local estado
+  estado=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  estado=${estado##*) }
+  [ "${estado%% *}" = Z ]
+}
+
+# The exit status of the background process $1, which must end within $2 seconds (else SIGKILL).
+esperafin() {
+  espera "$2" acabado "$1" 2>/dev/null || {
+    falla "process $1 did not end within $2 seconds"
+    kill -s KILL "$1"
+  }
+  wait "$1" 2>/dev/null
+}
+
 # A lone run in a node folder of its own, the reference that other runs' files must equal.
 referencia() {
   local carpeta=$1

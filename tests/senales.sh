@@ -37,7 +37,7 @@ for senal in INT TERM HUP QUIT; do
     falla "SIG$senal: the run never began its files"
     kill "$pid"
   fi
-  wait "$pid" 2>/dev/null
+  esperafin "$pid" 30
   codigo=$?
   exec 3>&-
   esperado=$((128 + $(kill -l "$senal")))
@@ -57,7 +57,7 @@ hijos+=("$pid")
 head -n 400 "$n/MAILER.LOG" >&3
 espera 30 amedias || falla "SIGKILL: the run never began its files"
 kill -s KILL "$pid"
-wait "$pid" 2>/dev/null
+esperafin "$pid" 30
 exec 3>&-
 [ -n "$(temporales "$n")" ] || falla "SIGKILL: no temporary left to remove"
 sleep 600 &
@@ -68,7 +68,7 @@ touch "$n/.nivaro-$vivo-1.tmp" "$n/MAIL/.nivaro-$vivo-2.tmp"
 pid=$!
 hijos+=("$pid")
 timeout 30 sh -c 'cat "$1" >"$2"' - "$n/MAILER.LOG" "$n/FIFO.LOG" || falla "the run after SIGKILL did not read its log"
-wait "$pid"
+esperafin "$pid" 60
 codigo=$?
 [ "$codigo" = 1 ] || falla "the run after SIGKILL: status $codigo: $(cat "$tmp/errores")"
 [ "$(temporales "$n" | sort)" = "$(printf '%s\n' "$n/.nivaro-$vivo-1.tmp" "$n/MAIL/.nivaro-$vivo-2.tmp" | sort)" ] ||
