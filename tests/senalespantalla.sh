@@ -59,6 +59,7 @@ for caso in INT:terminal TERM:terminal HUP:fichero; do
   # One row captured alone starts from the default colours: any colour of the run left behind would
   # show as a colour code before the shell's text.
   fila=$(t display -p -t "$sesion" '#{cursor_y}')
+  [ "$fila" = 24 ] || falla "SIG$senal: the shell writes on row $((fila + 1)), not below the run's screen"
   ultima=$(t capture-pane -p -e -t "$sesion" -S "$fila" -E "$fila")
   [ "$ultima" = despues ] || falla "SIG$senal: the shell writes in the run's colours: $(printf %q "$ultima")"
   if [ -n "$redirige" ]; then
