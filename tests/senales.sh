@@ -2,12 +2,13 @@
 # A run stopped by a signal in mid-run, in plain mode: the log comes through a FIFO and stops
 # half-way, the run has begun its reports and messages, and then SIGINT, SIGTERM, SIGHUP or SIGQUIT
 # arrives. Every file of the node stays byte for byte what it was, no temporary is left, the error
-# line is on stderr and the run ends by the signal itself (status 128 + its number); a core file
-# would show as a new file in the node folder. After SIGKILL the next run removes the temporaries
-# left, and only those: another live process's stay.
+# line is on stderr and the run ends by the signal itself (status 128 + its number), with no core
+# file (where the system writes them to the working folder, one would show in the node). After
+# SIGKILL the next run removes the temporaries left, and only those: another live process's stay.
 # Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
 command -v mkfifo >/dev/null || { echo "mkfifo is not installed"; exit 77; }
+env --default-signal=INT true 2>/dev/null || { echo "env cannot give back default signal actions"; exit 77; }
 
 n=$tmp/nodo
 nodo "$n"
@@ -26,8 +27,10 @@ for senal in INT TERM HUP QUIT; do
   # The test holds the FIFO open for both reading and writing: the run's open does not wait and
   # its reads wait for more lines, never seeing the end of the log.
   exec 3<>"$n/FIFO.LOG"
-  # A background job of a script ignores SIGINT and SIGQUIT unless they are given back.
-  (cd "$n" && exec env --default-signal=INT,QUIT "$bin" </dev/null >"$tmp/salida" 2>"$tmp/errores") &
+  # A background job of a script ignores SIGINT and SIGQUIT unless they are given back; core files
+  # are allowed, so that a SIGQUIT that dumped one would show.
+  (cd "$n" && ulimit -c unlimited 2>/dev/null
+    exec env --default-signal=INT,QUIT "$bin" </dev/null >"$tmp/salida" 2>"$tmp/errores") &
   pid=$!
   hijos+=("$pid")
   head -n 400 "$n/MAILER.LOG" >&3
