@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -81,6 +82,35 @@ TEST(doslinux, WrittenFileHoldsEveryBlockInOrder) {
   fallofinal fallo;
   EXPECT_EQ(0, real.confirma(&fallo));
   EXPECT_EQ(esperado, leefichero(d + "/GRANDE.TXT"));
+}
+
+// A read that would wait tells the screen first; one that has its bytes, or the end, does not.
+TEST(doslinux, AReadThatWouldWaitLetsTheScreenCatchUpFirst) {
+  struct cuentaesperas : presentador {
+    int esperas = 0;
+    void salida(const char*, clasetexto) override {}
+    void antesdeesperar() override { ++esperas; }
+  } vista;
+  carpetaprueba temporal;
+  escribefichero(temporal.ruta + "/FD.LOG", "linea\n");
+  int tubo[2];
+  ASSERT_EQ(0, ::pipe2(tubo, O_NONBLOCK));  // empty, it answers at once instead of waiting
+  doslinux real;
+  real.vista = &vista;
+  char trozo[16];
+  EXPECT_EQ(-1, real.lee(tubo[0], trozo, sizeof trozo));
+  EXPECT_EQ(1, vista.esperas);
+  ASSERT_EQ(3, ::write(tubo[1], "abc", 3));
+  EXPECT_EQ(3, real.lee(tubo[0], trozo, sizeof trozo));
+  ::close(tubo[1]);
+  EXPECT_EQ(0, real.lee(tubo[0], trozo, sizeof trozo));
+  ::close(tubo[0]);
+  int h = real.abre((temporal.ruta + "/FD.LOG").c_str(), modofichero::lectura);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(6, real.lee(h, trozo, sizeof trozo));
+  EXPECT_EQ(0, real.lee(h, trozo, sizeof trozo));
+  real.cierra(h);
+  EXPECT_EQ(1, vista.esperas);
 }
 
 // Runs fn in a child process and returns its exit code.

@@ -73,6 +73,6 @@ struct presentadorplano : presentador {
 void escribeplano(std::FILE* f, const char* texto);
 
 // Picks the presenter for the program's stdout: the full screen on an interactive terminal of at least
-// 80x25, plain lines otherwise.
+// 80x25, plain lines otherwise. Called first: a standard descriptor left closed gets /dev/null.
 presentador* eligepresentador(consolavirtual* con);
 

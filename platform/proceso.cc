@@ -1,5 +1,6 @@
 // The process on Linux: the presenter that standard output gets, the signals that end a run, the
 // clock, the standard error stream and the one way the program ends.
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -89,7 +90,22 @@ static void vigilainterrupciones(bool completa) {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
+// A standard descriptor left closed by the caller would be the number of the next file the run
+// opens, and the screen text or an error line would go into that file (a report, a message): each
+// closed one is given /dev/null before anything is opened.
+static void abrenulos() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int nulo = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (nulo >= 0 && nulo != fd) {
+      ::dup2(nulo, fd);
+      ::close(nulo);
+    }
+  }
+}
+
 presentador* eligepresentador(consolavirtual* con) {
+  abrenulos();
   static presentadorplano plano;
   static presentadorterminal terminal(con, STDOUT_FILENO);
   winsize w{};

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -105,6 +106,19 @@ TEST(presentadorterminal, DrawsAtMostThirtyFramesASecondAndAlwaysTheLast) {
   EXPECT_NE(std::string::npos, visibles(t.vista.enviado).find("ultima"));
 }
 
+TEST(presentadorterminal, WhatAFloodHeldBackIsDrawnBeforeTheRunWaits) {
+  terminalprueba t;
+  t.con.ventana(4, 8, 77, 22);
+  for (int i = 0; i < 20000; ++i) t.con.escribe("linea\r\n");
+  t.con.escribe("ultima");
+  EXPECT_EQ(1, t.vista.cuadros);
+  t.vista.antesdeesperar();
+  EXPECT_EQ(2, t.vista.cuadros);
+  EXPECT_NE(std::string::npos, visibles(t.vista.enviado).find("ultima"));
+  t.vista.antesdeesperar();  // nothing new to show
+  EXPECT_EQ(2, t.vista.cuadros);
+}
+
 TEST(presentadorterminal, SlowChangesAreEachDrawn) {
   terminalprueba t;
   for (int i = 1; i <= 5; ++i) {
@@ -114,23 +128,6 @@ TEST(presentadorterminal, SlowChangesAreEachDrawn) {
   }
 }
 
-// A change that waits for the next frame is drawn before the program waits for input; with nothing
-// new, no frame is sent.
-TEST(presentadorterminal, NothingWaitsUndrawnWhileTheProgramWaits) {
-  terminalprueba t;
-  t.pon(1, 1, 'a', 0x07);  // the first change is drawn at once
-  ahora += 1;
-  t.pon(2, 1, 'b', 0x07);  // within the frame interval: held back
-  int cuadros = t.vista.cuadros;
-  t.vista.antesdeesperar();
-  EXPECT_EQ(cuadros + 1, t.vista.cuadros);
-  EXPECT_NE(std::string::npos, t.vista.enviado.find('b'));
-  t.vista.antesdeesperar();
-  EXPECT_EQ(cuadros + 1, t.vista.cuadros);
-}
-
-// Where standard error is not the terminal, an error line goes there too, as plain mode writes it;
-// nothing else does.
 TEST(presentadorterminal, ErrorLinesAlsoReachAStandardErrorApart) {
   terminalprueba t;
   t.vista.errores = std::tmpfile();
@@ -211,4 +208,23 @@ TEST(eligepresentador, FullScreenOnlyOnATerminalOfAtLeast80x25) {
   ::close(nulo);
   ::close(copia);
   EXPECT_NE(nullptr, dynamic_cast<presentadorplano*>(p));
+}
+
+// With 0, 1 and 2 closed the run's first temporary would be standard error, and an error line part of
+// a message: they get /dev/null, and the files of the run numbers from 3 on.
+TEST(eligepresentador, ClosedStandardDescriptorsGetDevNull) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    for (int fd = 0; fd <= 2; ++fd) ::close(fd);
+    consolavirtual con;
+    eligepresentador(&con);
+    int h = ::open("/dev/null", O_RDONLY);
+    bool abiertos = ::fcntl(0, F_GETFD) != -1 && ::fcntl(1, F_GETFD) != -1 && ::fcntl(2, F_GETFD) != -1;
+    ::_exit(abiertos && h >= 3 ? 0 : 1);
+  }
+  int estado = 0;
+  ASSERT_EQ(pid, ::waitpid(pid, &estado, 0));
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
 }

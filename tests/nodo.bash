@@ -1,0 +1,111 @@
+# What the scripts of tests/ share, sourced with the nivaro binary in $1 and the source folder in $2:
+# a scratch folder removed at the end, node folders made from the bundled example, a snapshot of a
+# folder's files, waits with a deadline, and the comparison of a run's files with a lone run's.
+# Not a test itself (CTest takes tests/*.sh).
+set -u
+export LC_ALL=C.UTF-8
+bin=$(realpath "$1")
+src=$2
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/nivaro-$(basename "$0" .sh).XXXXXX")
+hijos=()  # background processes of the script, ended by their id if the script stops early
+alterminar=()  # more commands for the end, such as stopping a tmux server
+limpia() {
+  local p c
+  for c in "${alterminar[@]}"; do eval "$c"; done
+  for p in "${hijos[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap limpia EXIT
+
+fallos=0
+falla() {
+  echo "FAIL: $*"
+  fallos=$((fallos + 1))
+}
+resultado() {
+  [ "$fallos" = 0 ] || exit 1
+  echo "PASS"
+  exit 0
+}
+
+# A node folder: the example's NIVARO.CFG and MAILER.LOG and an empty MAIL, the NETMAIL folder.
+nodo() {
+  mkdir -p "$1/MAIL"
+  cp "$src/examples/NIVARO.CFG" "$src/examples/MAILER.LOG" "$1/"
+}
+
+# The log that the node's NIVARO.CFG names, changed to $2.
+ponlog() { sed -i "s/^+LOG .*/+LOG           $2/" "$1/NIVARO.CFG"; }
+
+# Each name below a folder (dot files too) with what it is: the checksum of a file, the target of a
+# link. Two snapshots are equal when nothing was added, removed or changed.
+foto() {
+  (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r f; do
+    if [ -L "$f" ]; then
+      echo "$f -> $(readlink "$f")"
+    elif [ -f "$f" ]; then
+      echo "$f $(sha256sum <"$f" | cut -c1-64)"
+    else
+      echo "$f $(stat -c %F "$f")"
+    fi
+  done)
+}
+
+# The temporaries of runs below a folder.
+temporales() { find "$1" -name '.nivaro-*'; }
+
+# Runs the command until it succeeds, for at most $1 seconds.
+espera() {
+  local limite=$(($1 * 20)) i
+  shift
+  for ((i = 0; i < limite; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Whether the background process $1 has ended: gone, or a zombie until it is waited for.
+acabado() {
+  local estado
+  estado=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  estado=${estado##*) }
+  [ "${estado%% *}" = Z ]
+}
+
+# The exit status of the background process $1, which must end within $2 seconds (else SIGKILL).
+esperafin() {
+  espera "$2" acabado "$1" 2>/dev/null || {
+    falla "process $1 did not end within $2 seconds"
+    kill -s KILL "$1"
+  }
+  wait "$1" 2>/dev/null
+}
+
+# A lone run in a node folder of its own, the reference that other runs' files must equal.
+referencia() {
+  local carpeta=$1
+  shift
+  nodo "$carpeta"
+  local codigo
+  (cd "$carpeta" && "$bin" "$@" </dev/null >/dev/null 2>&1)
+  codigo=$?
+  [ "$codigo" = 1 ] || falla "the lone run in $carpeta ended with $codigo"
+}
+
+# Two stored messages are the same but for the date they were written (bytes 144 to 163).
+igualmensaje() {
+  [ -f "$1" ] && [ -f "$2" ] && [ "$(stat -c %s "$1")" = "$(stat -c %s "$2")" ] || return 1
+  cmp -l "$1" "$2" | awk '$1 < 145 || $1 > 164 { otro = 1 } END { exit otro }'
+}
+
+# The node's three reports are the reference's, byte for byte.
+igualesinformes() {
+  local f
+  for f in COSTES.TXT COSTEBBS.TXT COSTEMES.TXT; do
+    cmp -s "$1/$f" "$2/$f" || falla "$3: $f differs from a lone run's"
+  done
+}
+
+# The message numbered $2 in the node $1 is the message numbered $4 of the reference $3.
+igualnumero() { igualmensaje "$1/MAIL/$2.msg" "$3/MAIL/$4.msg" || falla "$5: $2.msg is not message $4 of a lone run"; }
