@@ -1,5 +1,6 @@
 #include "config/config.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "cost/cost.h"
 #include "log/lineas.h"
 #include "platform/cp437.h"
+#include "platform/flujo.h"
 #include "platform/platform.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
@@ -31,6 +33,7 @@ char NETMAIL[72];
 
 uint8_t entarifas, entipos, enbbs, enfestivos;
 int8_t tipoactual;
+int lineacfg;
 
 // Kept here rather than on the stack: an error ends the run with the file open, and a reset closes it.
 static ficherolineas* ficherocfg;
@@ -38,6 +41,7 @@ static ficherolineas* ficherocfg;
 void reiniciaconfig() {
   if (ficherocfg) cierralineas(ficherocfg);
   ficherocfg = nullptr;
+  lineacfg = 0;
   DIRECCI[0] = SYSOP[0] = SISTEMA[0] = '\0';
   COSTES[0] = COSTE_BBS[0] = COSTE_MES[0] = COSTE_GRP[0] = LOG[0] = AREA[0] = NETMAIL[0] = '\0';
   MONOCROMO = 0;
@@ -119,17 +123,29 @@ void leeconfig() {
     sistema->termina(255);
   }
   bool utf8 = cfgenutf8();
-  int numero = 0;
+  lineacfg = 0;
   while (char* linea = leelinea(ficherocfg)) {
-    ++numero;
-    if (utf8) acp437(linea, numero);
+    ++lineacfg;
+    if (utf8) acp437(linea, lineacfg);
     lineaconfig(linea);
     if (dvpresente == 1) dvpausa();
   }
+  lineacfg = 0;
   cierralineas(ficherocfg);
   ficherocfg = nullptr;
   ordenadirectorio();
   if (COSTE_MES[0]) meses.fill(mesrec{});  // the month totals start with the report that prints them
+}
+
+void errorconfig(const char* formato, ...) {
+  textoformado t;
+  va_list args;
+  va_start(args, formato);
+  formatea(t, formato, args);
+  va_end(args);
+  if (t.texto) muestraerror("%s", t.texto);
+  if (lineacfg > 0) muestraerror("(linea %d de NIVARO.CFG)\r\n", lineacfg);
+  sistema->termina(CODIGOERROR);
 }
 
 void lineaconfig(char* linea) {
@@ -138,8 +154,7 @@ void lineaconfig(char* linea) {
   if (linea[0] == '-') {
     int tipo = buscatipo(linea + 1);
     if (tipo < 0) {
-      muestraerror("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
-      sistema->termina(CODIGOERROR);
+      errorconfig("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
     }
     tipoactual = static_cast<int8_t>(tipo);
     enbbs = 1;
@@ -165,8 +180,7 @@ void lineaconfig(char* linea) {
 // silently point somewhere else.
 static void compruebalargo(const char* valor, std::size_t capacidad, const char* linea) {
   if (std::strlen(valor) >= capacidad) {
-    muestraerror("ERROR en NIVARO.CFG: Valor demasiado largo.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Valor demasiado largo.\r\n%s\r\n", linea);
   }
 }
 
@@ -225,8 +239,7 @@ void comandoconfig(char* linea) {
     int16_t n = leeentero(valor);
     // Beyond the tariff list a call type would read step columns it does not have.
     if (n < 0 || static_cast<std::size_t>(n) > std::size(listatarifas)) {
-      muestraerror("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
-      sistema->termina(CODIGOERROR);
+      errorconfig("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
     }
     ntar = n;
   } else if (es("TARIFAS")) entarifas = 1;
@@ -238,7 +251,6 @@ void comandoconfig(char* linea) {
   else if (es("FESTIVOS")) enfestivos = 1;
   else if (es("FINFESTIVOS")) enfestivos = 0;
   else {
-    muestraerror("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
   }
 }

@@ -6,8 +6,6 @@
 
 #include "config/config.h"
 #include "log/lineas.h"
-#include "platform/platform.h"
-#include "screen/salida.h"
 
 std::array<bbsrec*, 500> directorio;
 int16_t nbbs;
@@ -17,8 +15,7 @@ int16_t nfestivos;
 void leebbs(char* linea) {
   // The directory is full at 500; the log pass cannot add an entry either, so refuse the file.
   if (static_cast<std::size_t>(nbbs) >= directorio.size()) {
-    muestraerror("ERROR en NIVARO.CFG: Demasiadas BBS.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Demasiadas BBS.\r\n%s\r\n", linea);
   }
   // Name and group are taken apart on a copy, so an error shows the line as it was written.
   char nombre[TAMLINEAS + 1];
@@ -34,13 +31,11 @@ void leebbs(char* linea) {
   quitaizq(nombre);
   quitader(nombre);
   if (std::strlen(nombre) >= sizeof bbsrec::nombre) {
-    muestraerror("ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n%s\r\n", linea);
   }
   bbsrec* b = new (std::nothrow) bbsrec{};
   if (!b) {
-    muestraerror("ERROR: Memoria insuficiente leyendo BBSs.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR: Memoria insuficiente leyendo BBSs.\r\n%s\r\n", linea);
   }
   copiatexto(b->nombre, nombre);
   b->tipo = tipoactual;
