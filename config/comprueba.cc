@@ -1,13 +1,18 @@
 #include "config/comprueba.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
+#include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "log/lineas.h"
 #include "platform/platform.h"
 #include "report/formato.h"
 
@@ -160,15 +165,194 @@ static void hojatarifas() {
   }
 }
 
-// ---- The check ----
+// ---- What the reading notes ----
 
-int compruebaconfig() {
-  leeconfig();
-  hojatarifas();
-  int avisos = 0;
-  escribelinea("");
-  escribelinea(avisos == 0 ? "NIVARO.CFG: sin avisos." : formato("NIVARO.CFG: %d aviso%s.", avisos, avisos == 1 ? "" : "s"));
-  return avisos;
+bool comprobando;
+
+struct aviso {
+  int linea;  // 0: of the whole file
+  std::string texto;
+};
+static std::vector<aviso> avisos;
+static std::vector<std::string> lineascfg;  // every line as written, the first at 0
+static std::string claveactual;             // the keyword of the keyword line being read
+static bool sinsitio;                       // the holidays filled their table
+
+static void avisa(std::string texto) { avisos.push_back({lineacfg, std::move(texto)}); }
+
+void notalinea(const char* linea) {
+  lineascfg.resize(static_cast<std::size_t>(lineacfg));
+  lineascfg.back() = linea;
+  claveactual.clear();
 }
 
-void reiniciacomprueba() {}
+void notaclave(const char* clave) { claveactual = clave; }
+
+void notasincp437() { avisa("caracter sin equivalente en CP437: se lee '?'"); }
+
+// A number whose reading took the first `leidos` characters of what was written: what it leaves, and
+// for an integer what 16 bits make of it.
+static void avisanumero(const char* escrito, std::size_t leidos, bool entero) {
+  std::string texto = escrito;
+  leidos = std::min(leidos, texto.size());
+  std::string leido = texto.substr(0, leidos), resto = texto.substr(leidos);
+  while (!leido.empty() && esblanco(leido.front())) leido.erase(0, 1);
+  while (!resto.empty() && esblanco(resto.back())) resto.pop_back();
+  if (entero && claveactual == "IMPUESTO" && resto == "%") resto.clear();  // 12% means 12
+  if (leido.empty())
+    avisa(formato("\"%s\" no es un numero: se lee 0", texto.c_str()));
+  else if (!resto.empty())
+    avisa(formato("\"%s\" se lee %s: se pierde \"%s\"", texto.c_str(), leido.c_str(), resto.c_str()));
+  if (entero && !leido.empty() && leelargo(leido.c_str()) != leeentero(leido.c_str()))
+    avisa(formato("%s no cabe en 16 bits: se lee %d", leido.c_str(), leeentero(leido.c_str())));
+}
+
+void notavalor(const char* valor, bool entero) {
+  avisanumero(valor, static_cast<std::size_t>(finnumero(valor, entero) - valor), entero);
+}
+
+static std::string palabraentera(const char* linea, int n) {
+  char texto[TAMLINEAS + 1];
+  palabra(linea, texto, TAMLINEAS, n);
+  return texto;
+}
+
+// A word that is not there reads as 0 too, and means it: a step column left out.
+void notapalabra(const char* linea, int n, const char* leida, bool entero) {
+  std::string escrita = palabraentera(linea, n);
+  if (!escrita.empty()) avisanumero(escrita.c_str(), static_cast<std::size_t>(finnumero(leida, entero) - leida), entero);
+}
+
+// A day set as its members: LU-VI, SA,DO, FE; "ningun dia" for none.
+static std::string textodias(uint8_t dias) {
+  if (dias == 0) return "ningun dia";
+  if (dias & 0x80) return "FE";
+  std::string texto;
+  for (int i = 0; i < 7; ++i) {
+    if (!((dias >> i) & 1)) continue;
+    int j = i;
+    while (j + 1 < 7 && ((dias >> (j + 1)) & 1)) ++j;
+    if (!texto.empty()) texto += ",";
+    texto += nombresdia[i];
+    if (j > i) texto += std::string(j == i + 1 ? "," : "-") + nombresdia[j];
+    i = j;
+  }
+  return texto;
+}
+
+// The position of a day name written in full or by its two letters (upper case, as the reader sees
+// it), or -1; 7 is FE.
+static int nombredia(const std::string& nombre) {
+  static const char* const largos[] = {"LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO", "FESTIVO"};
+  for (int i = 0; i <= DIAFESTIVO; ++i)
+    if (nombre == nombresdia[i] || nombre == largos[i] || (i == DIAFESTIVO && nombre == "FESTIVOS")) return i;
+  if (nombre == "MI\x82RCOLES" || nombre == "MI\x90RCOLES") return 2;  // with its accent, in code page 437
+  if (nombre == "S\xA0" "BADO" || nombre == "S\xB5" "BADO") return 5;
+  return -1;
+}
+
+void notabanda(const char* dias) {
+  uint8_t leidos = bandas[static_cast<std::size_t>(nbandas - 1)].dias;
+  std::string palabra = dias;
+  for (char& c : palabra) c = static_cast<char>(mayuscula(static_cast<unsigned char>(c)));
+  std::size_t guion = palabra.find('-');
+  std::string inicio = palabra.substr(0, guion);
+  std::string motivo;
+  int desde = nombredia(inicio);
+  if (palabra.empty()) {
+    avisa("franja sin dias: no vale ningun dia");
+    return;
+  }
+  if (desde < 0)
+    motivo = formato("\"%s\" no es un dia", inicio.c_str());
+  else if (guion != std::string::npos) {
+    std::string fin = palabra.substr(guion + 1);
+    int hasta = -1;
+    for (int i = 0; i < 7; ++i)
+      if (fin == nombresdia[i]) hasta = i;
+    if (desde == DIAFESTIVO)
+      motivo = "FE no lleva intervalo";
+    else if (hasta < 0)
+      motivo = formato("\"%s\" no es un dia de dos letras", fin.c_str());
+    else if (hasta < desde)
+      motivo = "el intervalo no pasa del domingo";
+  }
+  if (!motivo.empty())
+    avisa(formato("dias \"%s\": %s; se leen como %s", dias, motivo.c_str(), textodias(leidos).c_str()));
+}
+
+void notadiafestivo(const char* linea, int n, const char* leida, bool cabe) {
+  if (!cabe) {
+    if (!sinsitio)
+      avisa(formato("no caben mas de %d festivos: se pierden este dia %s y los que siguen",
+                    static_cast<int>(festivos.size()), leida));
+    sinsitio = true;
+    return;
+  }
+  notapalabra(linea, n, leida, true);
+  int dia = leeentero(leida);
+  if (dia < 1 || dia > 31) avisa(formato("festivo del dia %d: no hay tal dia y no vale en ninguna fecha", dia));
+}
+
+void notafestivo(int mes, int anio, const char* linea, int leidos, bool condias) {
+  std::string primera = palabraentera(linea, 1);
+  if (static_cast<std::size_t>(leidos) < primera.size())
+    avisa(formato("\"%s\" se lee %d/%d: se pierde \"%s\"", primera.c_str(), mes, anio,
+                  primera.substr(static_cast<std::size_t>(leidos)).c_str()));
+  if (mes < 1 || mes > 12) avisa(formato("festivo del mes %d: no hay tal mes y no vale en ninguna fecha", mes));
+  if (anio > 99)
+    avisa(formato("festivo del a\xA4o %d: el log da el a\xA4o con dos cifras y no vale en ninguna fecha", anio));
+  if (!condias) avisa(formato("festivos de %d/%d sin ningun dia: no se guarda ninguno", mes, anio));
+}
+
+// ---- The check ----
+
+// The line as written, on one line of the check: tabs as blanks, a long line cut.
+static std::string lineamostrada(int numero) {
+  std::string texto = numero >= 1 && static_cast<std::size_t>(numero) <= lineascfg.size() ? lineascfg[static_cast<std::size_t>(numero - 1)] : "";
+  for (char& c : texto)
+    if (c == '\t') c = ' ';
+  const std::size_t cabe = ANCHO - 4;
+  if (texto.size() > cabe) texto = texto.substr(0, cabe - 3) + "...";
+  return "    " + texto;
+}
+
+static void muestraavisos() {
+  std::stable_sort(avisos.begin(), avisos.end(), [](const aviso& a, const aviso& b) {
+    return (a.linea == 0 ? INT32_MAX : a.linea) < (b.linea == 0 ? INT32_MAX : b.linea);
+  });
+  escribelinea("");
+  escribelinea("Avisos de NIVARO.CFG");
+  escribelinea("====================");
+  // The warnings of one line, then the line once.
+  for (std::size_t i = 0; i < avisos.size(); ++i) {
+    const aviso& a = avisos[i];
+    if (a.linea == 0) {
+      escribeajustado(a.texto, 4);
+      continue;
+    }
+    escribeajustado(formato("linea %d: %s", a.linea, a.texto.c_str()), 4);
+    if (i + 1 == avisos.size() || avisos[i + 1].linea != a.linea) escribelinea(lineamostrada(a.linea));
+  }
+}
+
+int compruebaconfig() {
+  reiniciacomprueba();
+  comprobando = true;
+  leeconfig();
+  comprobando = false;
+  hojatarifas();
+  if (!avisos.empty()) muestraavisos();
+  int n = static_cast<int>(avisos.size());
+  escribelinea("");
+  escribelinea(n == 0 ? "NIVARO.CFG: sin avisos." : formato("NIVARO.CFG: %d aviso%s.", n, n == 1 ? "" : "s"));
+  return n;
+}
+
+void reiniciacomprueba() {
+  comprobando = false;
+  avisos.clear();
+  lineascfg.clear();
+  claveactual.clear();
+  sinsitio = false;
+}

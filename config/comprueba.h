@@ -5,6 +5,23 @@
 // with its number and its text. Nothing is written and no lock is taken.
 #pragma once
 
+// What the reading of NIVARO.CFG notes for the check, each at the line being read (lineacfg), and only
+// while comprobando: a run notes nothing.
+extern bool comprobando;
+void notalinea(const char* linea);  // each line as written, before lineaconfig reads (and cuts) it
+void notasincp437();                // characters of a UTF-8 line that code page 437 has not got
+void notaclave(const char* clave);  // a keyword line: its keyword, upper-cased
+// A setting's value read as an integer (entero) or a decimal number.
+void notavalor(const char* valor, bool entero);
+// The n-th word of the line read as a number from `leida`, the word as far as the reader took it.
+void notapalabra(const char* linea, int n, const char* leida, bool entero);
+void notabanda(const char* dias);  // the band just stored, with its day word
+// One day word (the n-th of the line, `leida` as read) of a holiday line; cabe: it found room.
+void notadiafestivo(const char* linea, int n, const char* leida, bool cabe);
+// The month and year of a holiday line, read from the first `leidos` characters of its first word;
+// condias: it has some day.
+void notafestivo(int mes, int anio, const char* linea, int leidos, bool condias);
+
 // Reads NIVARO.CFG and shows the rate sheet and the warnings on the console as ordinary text; returns
 // how many warnings there were. A file that cannot be read ends the program as it ends a run.
 int compruebaconfig();

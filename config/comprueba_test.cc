@@ -6,25 +6,26 @@
 #include <filesystem>
 #include <string>
 
+#include "driver/driver.h"
 #include "platform/testing.h"
 #include "screen/salida.h"
 
 namespace {
 
 struct comprobacion {
-  int codigo;      // -1 when the check returned
-  int avisos;
+  int codigo;  // what nivaro returned, or the code the program ended with
   std::string salida, error;
 };
 
+// nivaro -Comprueba on the text as NIVARO.CFG.
 comprobacion comprueba(const std::string& cfg) {
   entornoprueba e;
   e.fs.ficheros["NIVARO.CFG"] = cfg;
-  comprobacion c{0, -1, "", ""};
-  c.codigo = e.codigosalida([&] { c.avisos = compruebaconfig(); });
-  c.salida = e.vista.normal;
-  c.error = e.vista.error;
-  return c;
+  char programa[] = "nivaro", opcion[] = "-Comprueba";
+  char* argv[] = {programa, opcion, nullptr};
+  int devuelto = -1;
+  int codigo = e.codigosalida([&] { devuelto = nivaro(2, argv); });
+  return {codigo == -1 ? devuelto : codigo, e.vista.normal, e.vista.error};
 }
 
 // The lines of the text from the one that begins with `desde` up to the one before `hasta` (or the end).
@@ -33,6 +34,13 @@ std::string trozo(const std::string& texto, const std::string& desde, const std:
   if (a == std::string::npos) return "";
   std::size_t b = hasta.empty() ? std::string::npos : texto.find(hasta, a);
   return texto.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+// The warnings of a check's output, after their heading; empty when it has none.
+std::string avisosde(const std::string& salida) {
+  const std::string titulo = "Avisos de NIVARO.CFG\r\n====================\r\n";
+  std::string avisos = trozo(salida, titulo, "\r\nNIVARO.CFG:");
+  return avisos.empty() ? "" : avisos.substr(titulo.size());
 }
 
 }  // namespace
@@ -52,8 +60,7 @@ TEST(compruebaconfig, RateSheetShowsEveryHalfHourAndPricesExampleCalls) {
       "Local 1 60 120\n"
       "Lejos 2 0 30\n"
       "+FINTIPOS\n");
-  EXPECT_EQ(-1, c.codigo);
-  EXPECT_EQ(0, c.avisos);
+  EXPECT_EQ(0, c.codigo);
   const std::string laborable = "111111111111111110000000000000000000000000001111";
   const std::string semana = std::string(48, '1');
   const std::string ninguna = std::string(48, '.');
@@ -95,6 +102,95 @@ TEST(compruebaconfig, RateSheetShowsEveryHalfHourAndPricesExampleCalls) {
       "  0 N           no se cobra: vale la franja siguiente\r\n"
       "  1 R               30 s   32.00   72.00  112.00  212.00\r\n",
       trozo(c.salida, "Tarifas de", "\r\nNIVARO.CFG:"));
+}
+
+// The rest of a node that prices every call: the bands after those of a case, and one call type.
+const std::string franjas = "R LU-DO 00:00 23:59\nR FE 00:00 23:59\n+FINTARIFAS\n";
+const std::string tipo = "TIPOS\nLocal 1 60\n+FINTIPOS\n";
+const std::string nodo = "TARIFAS\n" + franjas + tipo;
+
+std::string repite(const std::string& texto, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += texto;
+  return s;
+}
+
+// One small NIVARO.CFG per reading its writer may not mean: the warnings, each with the number of its
+// line, then the line as written; the check ends with 2 when it warns, 0 when it does not.
+TEST(compruebaconfig, WarnsOfEveryLineReadOtherwiseThanMeant) {
+  struct {
+    const char* caso;
+    std::string cfg;
+    std::string avisos;  // empty: none
+  } casos[] = {
+      {"a range to an unknown day", "TARIFAS\nN LU-VX 08:00 21:59\n" + franjas + tipo,
+       "linea 2: dias \"LU-VX\": \"VX\" no es un dia de dos letras; se leen como LU-DO\r\n"
+       "    N LU-VX 08:00 21:59\r\n"},
+      {"a range of whole day names", "TARIFAS\nN LUNES-VIERNES 08:00 21:59\n" + franjas + tipo,
+       "linea 2: dias \"LUNES-VIERNES\": \"VIERNES\" no es un dia de dos letras; se leen\r\n"
+       "    como LU-DO\r\n"
+       "    N LUNES-VIERNES 08:00 21:59\r\n"},
+      {"an unknown day", "TARIFAS\nN XX 08:00 21:59\n" + franjas + tipo,
+       "linea 2: dias \"XX\": \"XX\" no es un dia; se leen como ningun dia\r\n"
+       "    N XX 08:00 21:59\r\n"},
+      {"a range backwards", "TARIFAS\nN VI-LU 08:00 21:59\n" + franjas + tipo,
+       "linea 2: dias \"VI-LU\": el intervalo no pasa del domingo; se leen como VI-DO\r\n"
+       "    N VI-LU 08:00 21:59\r\n"},
+      {"a range from the holidays", "TARIFAS\nN FE-DO 08:00 21:59\n" + franjas + tipo,
+       "linea 2: dias \"FE-DO\": FE no lleva intervalo; se leen como FE\r\n"
+       "    N FE-DO 08:00 21:59\r\n"},
+      {"a band without days", "TARIFAS\nN\n" + franjas + tipo,
+       "linea 2: franja sin dias: no vale ningun dia\r\n"
+       "    N\r\n"},
+      {"whole day names alone", "TARIFAS\nN lunes 08:00 21:59\nN S\xA0" "bado 08:00 13:59\n" + franjas + tipo, ""},
+      {"a holiday of month 13", "FESTIVOS\n13/92 17\n+FINFESTIVOS\n" + nodo,
+       "linea 2: festivo del mes 13: no hay tal mes y no vale en ninguna fecha\r\n"
+       "    13/92 17\r\n"},
+      {"a holiday of day 32", "FESTIVOS\n5/91 1 32\n+FINFESTIVOS\n" + nodo,
+       "linea 2: festivo del dia 32: no hay tal dia y no vale en ninguna fecha\r\n"
+       "    5/91 1 32\r\n"},
+      {"a day of three digits", "FESTIVOS\n12/91 125\n+FINFESTIVOS\n" + nodo,
+       "linea 2: \"125\" se lee 12: se pierde \"5\"\r\n"
+       "    12/91 125\r\n"},
+      {"a year in full", "FESTIVOS\n12/1991 25\n+FINFESTIVOS\n" + nodo,
+       "linea 2: \"12/1991\" se lee 12/199: se pierde \"1\"\r\n"
+       "linea 2: festivo del a\xA4o 199: el log da el a\xA4o con dos cifras y no vale en\r\n"
+       "    ninguna fecha\r\n"
+       "    12/1991 25\r\n"},
+      {"holidays without a day", "FESTIVOS\n1/92\n+FINFESTIVOS\n" + nodo,
+       "linea 2: festivos de 1/92 sin ningun dia: no se guarda ninguno\r\n"
+       "    1/92\r\n"},
+      {"a holiday past the hundredth",
+       "FESTIVOS\n" + repite("1/92 1 2 3 4 5 6 7 8 9 10\n", 10) + "2/92 3 4\n3/92 1\n+FINFESTIVOS\n" + nodo,
+       "linea 12: no caben mas de 100 festivos: se pierden este dia 3 y los que siguen\r\n"
+       "    2/92 3 4\r\n"},
+      {"a tax with a decimal", "IMPUESTO 13.5\n" + nodo,
+       "linea 1: \"13.5\" se lee 13: se pierde \".5\"\r\n"
+       "    IMPUESTO 13.5\r\n"},
+      {"a tax with its percent sign", "IMPUESTO 16%\n" + nodo, ""},
+      {"a price with a letter", "PRECIOPASO 5x\n" + nodo,
+       "linea 1: \"5x\" se lee 5: se pierde \"x\"\r\n"
+       "    PRECIOPASO 5x\r\n"},
+      {"seconds past 16 bits", "INITCONEXION 40000\n" + nodo,
+       "linea 1: 40000 no cabe en 16 bits: se lee -25536\r\n"
+       "    INITCONEXION 40000\r\n"},
+      {"a colour by its name", "TEXTO\trojo\n" + nodo,
+       "linea 1: \"rojo\" no es un numero: se lee 0\r\n"
+       "    TEXTO rojo\r\n"},
+      {"a step length with its unit", "TARIFAS\n" + franjas + "TIPOS\nLocal 1,5 60s\n",
+       "linea 6: \"60s\" se lee 60: se pierde \"s\"\r\n"
+       "    Local 1,5 60s\r\n"},
+      {"a character code page 437 has not got", nodo + "-Local\nEuro \u20AC BBS\n",
+       "linea 9: caracter sin equivalente en CP437: se lee '?'\r\n"
+       "    Euro ? BBS\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    comprobacion r = comprueba(c.cfg);
+    EXPECT_EQ(c.avisos.empty() ? 0 : CODIGOERROR, r.codigo);
+    EXPECT_EQ("", r.error);
+    EXPECT_EQ(c.avisos, avisosde(r.salida));
+  }
 }
 
 // The example node's sheet, checked by hand against its bands and step lengths (tests/tarifasejemplo.txt

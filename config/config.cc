@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "config/comprueba.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
@@ -111,7 +112,11 @@ static void acp437(char* linea, int numero) {
     *d++ = static_cast<unsigned char>(c < 0 ? '?' : c);
   }
   *d = '\0';
-  if (falta) muestraerror("AVISO: linea %d de NIVARO.CFG: caracter sin equivalente en CP437\r\n", numero);
+  if (!falta) return;
+  if (comprobando)
+    notasincp437();
+  else
+    muestraerror("AVISO: linea %d de NIVARO.CFG: caracter sin equivalente en CP437\r\n", numero);
 }
 
 void leeconfig() {
@@ -127,6 +132,7 @@ void leeconfig() {
   while (char* linea = leelinea(ficherocfg)) {
     ++lineacfg;
     if (utf8) acp437(linea, lineacfg);
+    if (comprobando) notalinea(linea);
     lineaconfig(linea);
     if (dvpresente == 1) dvpausa();
   }
@@ -190,8 +196,14 @@ static void ponetexto(char (&destino)[N], const char* valor, const char* linea) 
   copiatexto(destino, valor);
 }
 
+// The numbers of the settings; the check hears what each reading leaves of its value.
+static int16_t enteroajuste(const char* valor) {
+  if (comprobando) notavalor(valor, true);
+  return leeentero(valor);
+}
+
 static void ponecolor(int16_t& color, const char* valor) {
-  if (!MONOCROMO) color = leeentero(valor);
+  if (!MONOCROMO) color = enteroajuste(valor);
 }
 
 void comandoconfig(char* linea) {
@@ -208,6 +220,7 @@ void comandoconfig(char* linea) {
   copiatexto(valor, resto);
   quitaizq(valor);
   quitader(valor);
+  if (comprobando) notaclave(clave);
 
   if (std::strncmp(clave, "DIRECCI", 7) == 0) ponetexto(DIRECCI, valor, linea);
   else if (es("SYSOP")) ponetexto(SYSOP, valor, linea);
@@ -232,11 +245,13 @@ void comandoconfig(char* linea) {
     // The -Log option and the first LOG line win: only an empty setting takes the value.
     compruebalargo(valor, sizeof LOG, linea);
     if (LOG[0] == '\0') copiatexto(LOG, valor);
-  } else if (es("PRECIOPASO")) PRECIOPASO = leedecimal(valor);
-  else if (es("IMPUESTO")) IMPUESTO = leeentero(valor);
-  else if (es("INITCONEXION")) INITCONEXION = leeentero(valor);
+  } else if (es("PRECIOPASO")) {
+    if (comprobando) notavalor(valor, false);
+    PRECIOPASO = leedecimal(valor);
+  } else if (es("IMPUESTO")) IMPUESTO = enteroajuste(valor);
+  else if (es("INITCONEXION")) INITCONEXION = enteroajuste(valor);
   else if (es("NTAR")) {
-    int16_t n = leeentero(valor);
+    int16_t n = enteroajuste(valor);
     // Beyond the tariff list a call type would read step columns it does not have.
     if (n < 0 || static_cast<std::size_t>(n) > std::size(listatarifas)) {
       errorconfig("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);

@@ -55,5 +55,8 @@ void quitader(char* texto);  // blanks and tabs removed at the end, in place
 int32_t leelargo(const char* texto);   // gathered in 32 bits
 int16_t leeentero(const char* texto);  // the low 16 bits of leelargo
 float leedecimal(const char* texto);   // point or comma as separator, optional exponent; decimal text only
+// Where the number that leeentero (entero) or leedecimal reads ends: the first character it leaves;
+// the text itself when it holds no digit to read.
+const char* finnumero(const char* texto, bool entero);
 
 void reiniciaconfig();  // every setting, flag and table back to its start value

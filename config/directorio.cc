@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "config/comprueba.h"
 #include "config/config.h"
 #include "log/lineas.h"
 
@@ -55,17 +56,23 @@ void leefestivo(char* linea) {
   if (linea[i] != '\0') ++i;  // the separator between month and year, whatever it is
   int anio = 0;
   for (; i < 6 && esdigito(linea[i]); ++i) anio = anio * 10 + (linea[i] - '0');
-  // Past 100 holidays the rest of this line and all later ones are dropped without a word.
-  for (int n = 2; static_cast<std::size_t>(nfestivos) < festivos.size(); ++n) {
+  // Past 100 holidays the rest of this line and all later ones are dropped, told only to the check.
+  bool condias = false;
+  for (int n = 2;; ++n) {
     char dia[3];
     palabra(linea, dia, 2, n);
     if (dia[0] == '\0') break;
+    condias = true;
+    bool cabe = static_cast<std::size_t>(nfestivos) < festivos.size();
+    if (comprobando) notadiafestivo(linea, n, dia, cabe);
+    if (!cabe) break;
     festivorec& f = festivos[static_cast<std::size_t>(nfestivos)];
     f.anio = static_cast<int16_t>(anio);
     f.dia = static_cast<uint8_t>(leeentero(dia));
     f.mes = static_cast<uint8_t>(mes);
     ++nfestivos;
   }
+  if (comprobando) notafestivo(mes, anio, linea, i, condias);
 }
 
 int comparabbs(const char* a, const char* b) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "config/comprueba.h"
 #include "config/config.h"
 
 std::array<tarifarec, 100> bandas;
@@ -52,6 +53,7 @@ void leebanda(char* linea) {
     errorconfig("ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\n%s\r\n", linea);
   }
   ++nbandas;
+  if (comprobando) notabanda(dias);
 }
 
 void leetipo(char* linea) {
@@ -68,10 +70,12 @@ void leetipo(char* linea) {
   if (dato[0] == '\0') {
     errorconfig("ERROR: Datos no definidos para tipo de llamada: %s\r\n", t.nombre);
   }
+  if (comprobando) notapalabra(linea, 2, dato, false);
   t.fijo = leedecimal(dato);
   // A missing step column reads as 0.0: the pricing passes over that tariff for this call type.
   for (int p = 0; p < ntar; ++p) {
     palabra(linea, dato, 9, p + 3);
+    if (comprobando) notapalabra(linea, p + 3, dato, false);
     t.pasos[p] = leedecimal(dato);
   }
   ++ntipos;
