@@ -176,6 +176,7 @@ struct aviso {
 static std::vector<aviso> avisos;
 static std::vector<std::string> lineascfg;  // every line as written, the first at 0
 static std::string claveactual;             // the keyword of the keyword line being read
+static std::vector<int> lineasbanda;         // the line of each band
 static bool sinsitio;                       // the holidays filled their table
 
 static void avisa(std::string texto) { avisos.push_back({lineacfg, std::move(texto)}); }
@@ -252,6 +253,8 @@ static int nombredia(const std::string& nombre) {
 }
 
 void notabanda(const char* dias) {
+  lineasbanda.resize(static_cast<std::size_t>(nbandas));
+  lineasbanda.back() = lineacfg;
   uint8_t leidos = bandas[static_cast<std::size_t>(nbandas - 1)].dias;
   std::string palabra = dias;
   for (char& c : palabra) c = static_cast<char>(mayuscula(static_cast<unsigned char>(c)));
@@ -305,6 +308,150 @@ void notafestivo(int mes, int anio, const char* linea, int leidos, bool condias)
   if (!condias) avisa(formato("festivos de %d/%d sin ningun dia: no se guarda ninguno", mes, anio));
 }
 
+// ---- What the bands make of the calls ----
+
+// "4", "4 y 6", "4, 5 y 6".
+static std::string enumera(const std::vector<std::string>& partes) {
+  std::string texto;
+  for (std::size_t i = 0; i < partes.size(); ++i) {
+    if (i > 0) texto += i + 1 == partes.size() ? " y " : ", ";
+    texto += partes[i];
+  }
+  return texto;
+}
+
+// The band that decides a call of each type (ntipos for an unlisted BBS) on each day type at each
+// minute, as the run chooses it; -1 where none fits.
+struct decisiones {
+  std::vector<int16_t> banda;
+  int16_t& en(int tipo, int dia, int minuto) {
+    return banda[(static_cast<std::size_t>(tipo) * (DIAFESTIVO + 1) + static_cast<std::size_t>(dia)) * MINUTOSDIA +
+                 static_cast<std::size_t>(minuto)];
+  }
+};
+
+static decisiones decide() {
+  decisiones d;
+  d.banda.resize(static_cast<std::size_t>(ntipos + 1) * (DIAFESTIVO + 1) * MINUTOSDIA);
+  for (int t = 0; t <= ntipos; ++t) {
+    const tiporec* tipo = t < ntipos ? &tipos[static_cast<std::size_t>(t)] : nullptr;
+    for (int dia = 0; dia <= DIAFESTIVO; ++dia)
+      for (int m = 0; m < MINUTOSDIA; ++m) {
+        int tarifa;
+        d.en(t, dia, m) = static_cast<int16_t>(bandallamada(static_cast<int16_t>(dia), static_cast<int16_t>(m / 60),
+                                                            static_cast<int16_t>(m % 60), tipo, &tarifa));
+      }
+  }
+  return d;
+}
+
+static bool cubre(const tarifarec& b, int minuto) {
+  return horaenbanda((hora(minuto) + ":00").c_str(), b.inicio, b.fin);
+}
+
+// A band with days that takes no call of any call type: why.
+static void avisanuncagana(decisiones& d, int j) {
+  const tarifarec& b = bandas[static_cast<std::size_t>(j)];
+  int linea = lineasbanda[static_cast<std::size_t>(j)];
+  std::vector<bool> cubiertos(MINUTOSDIA);
+  bool alguna = false;
+  for (int m = 0; m < MINUTOSDIA; ++m) alguna = (cubiertos[static_cast<std::size_t>(m)] = cubre(b, m)) || alguna;
+  if (!alguna) {
+    bool formato24 = std::strchr(b.inicio, ':') && std::strchr(b.fin, ':');
+    avisos.push_back({linea, formato("de \"%s\" a \"%s\" no cubre ninguna hora (%s): la franja nunca se aplica",
+                                     b.inicio, b.fin,
+                                     formato24 ? "una franja no pasa de medianoche" : "las horas se escriben HH:MM")});
+    return;
+  }
+  int p = indicetarifa(b.tarifa);
+  bool cobra = p < 0;
+  for (int t = 0; t < ntipos && !cobra; ++t) cobra = tipos[static_cast<std::size_t>(t)].pasos[p] != 0.0f;
+  if (!cobra) {
+    avisos.push_back({linea, formato("ningun tipo de llamada se cobra con la tarifa %s: la franja nunca se aplica",
+                                     b.tarifa)});
+    return;
+  }
+  std::vector<bool> antes(static_cast<std::size_t>(j), false);
+  for (int t = 0; t < ntipos; ++t) {
+    if (p >= 0 && tipos[static_cast<std::size_t>(t)].pasos[p] == 0.0f) continue;
+    for (int dia = 0; dia <= DIAFESTIVO; ++dia) {
+      if (!((b.dias >> dia) & 1)) continue;
+      for (int m = 0; m < MINUTOSDIA; ++m) {
+        int k = d.en(t, dia, m);
+        if (k >= 0 && k < j && cubiertos[static_cast<std::size_t>(m)]) antes[static_cast<std::size_t>(k)] = true;
+      }
+    }
+  }
+  std::vector<std::string> lineas;
+  for (int k = 0; k < j; ++k)
+    if (antes[static_cast<std::size_t>(k)]) lineas.push_back(std::to_string(lineasbanda[static_cast<std::size_t>(k)]));
+  bool una = lineas.size() == 1;
+  avisos.push_back({linea, formato("la franja nunca se aplica: %s %s se %s todas sus llamadas",
+                                   una ? "la franja de la linea" : "las franjas de las lineas",
+                                   enumera(lineas).c_str(), una ? "lleva" : "llevan")});
+}
+
+// The minutes of a day type where some call stops the run for want of a band, as runs of minutes with
+// the set of call types they stop (bit ntipos: an unlisted BBS).
+struct hueco {
+  int desde, hasta;
+  uint32_t tipos;
+  bool operator==(const hueco&) const = default;
+};
+
+static std::vector<hueco> huecos(decisiones& d, int dia) {
+  std::vector<hueco> lista;
+  for (int m = 0; m < MINUTOSDIA; ++m) {
+    uint32_t sin = 0;
+    for (int t = 0; t <= ntipos; ++t)
+      if (d.en(t, dia, m) < 0) sin |= 1u << t;
+    if (sin == 0) continue;
+    if (!lista.empty() && lista.back().hasta == m - 1 && lista.back().tipos == sin)
+      lista.back().hasta = m;
+    else
+      lista.push_back({m, m, sin});
+  }
+  return lista;
+}
+
+static void avisahuecos(decisiones& d) {
+  for (int dia = 0; dia <= DIAFESTIVO; ++dia) {
+    std::vector<hueco> lista = huecos(d, dia);
+    int hasta = dia;  // the weekdays after it that have the same gaps are told with it
+    while (dia < DIAFESTIVO && hasta + 1 < DIAFESTIVO && huecos(d, hasta + 1) == lista) ++hasta;
+    std::string dias = nombresdia[dia];
+    if (hasta > dia) dias += std::string("-") + nombresdia[hasta];
+    for (const hueco& h : lista) {
+      std::vector<std::string> nombres;
+      for (int t = 0; t < ntipos; ++t)
+        if ((h.tipos >> t) & 1) nombres.push_back(tipos[static_cast<std::size_t>(t)].nombre);
+      if ((h.tipos >> ntipos) & 1) nombres.push_back("las BBS que faltan en NIVARO.CFG");
+      std::string cuando = formato("%s de %s a %s", dias.c_str(), hora(h.desde).c_str(), hora(h.hasta).c_str());
+      if (h.tipos == (2u << ntipos) - 1)
+        avisos.push_back({0, cuando + ": ninguna franja; toda llamada detiene el programa"});
+      else
+        avisos.push_back({0, cuando + ": ninguna franja para " + enumera(nombres) + "; una llamada asi detiene el programa"});
+    }
+    dia = hasta;
+  }
+}
+
+static void analizabandas() {
+  decisiones d = decide();
+  if (ntipos > 0) {
+    for (int j = 0; j < nbandas; ++j) {
+      const tarifarec& b = bandas[static_cast<std::size_t>(j)];
+      if (b.dias == 0) continue;  // told with its day word
+      bool gana = false;
+      for (int t = 0; t < ntipos && !gana; ++t)
+        for (int dia = 0; dia <= DIAFESTIVO && !gana; ++dia)
+          for (int m = 0; m < MINUTOSDIA && !gana; ++m) gana = d.en(t, dia, m) == j;
+      if (!gana) avisanuncagana(d, j);
+    }
+  }
+  avisahuecos(d);
+}
+
 // ---- The check ----
 
 // The line as written, on one line of the check: tabs as blanks, a long line cut.
@@ -341,6 +488,7 @@ int compruebaconfig() {
   comprobando = true;
   leeconfig();
   comprobando = false;
+  analizabandas();
   hojatarifas();
   if (!avisos.empty()) muestraavisos();
   int n = static_cast<int>(avisos.size());
@@ -354,5 +502,6 @@ void reiniciacomprueba() {
   avisos.clear();
   lineascfg.clear();
   claveactual.clear();
+  lineasbanda.clear();
   sinsitio = false;
 }

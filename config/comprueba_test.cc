@@ -45,8 +45,8 @@ std::string avisosde(const std::string& salida) {
 
 }  // namespace
 
-// Worked by hand: N from 08:15 on weekdays, R all week, no holiday band; Lejos is not priced under N,
-// so R takes its calls. With INITCONEXION 5 a call of 1 minute is 65 seconds: 2 steps of 60 (21.00 at
+// Worked by hand: N from 08:15 on weekdays, R all week, no holiday band (which the check warns of);
+// Lejos is not priced under N, so R takes its calls. With INITCONEXION 5 a call of 1 minute is 65 seconds: 2 steps of 60 (21.00 at
 // 10 a step and 1 fixed), 1 of 120 (11.00), 3 of 30 (32.00 with the fixed 2).
 TEST(compruebaconfig, RateSheetShowsEveryHalfHourAndPricesExampleCalls) {
   comprobacion c = comprueba(
@@ -60,7 +60,8 @@ TEST(compruebaconfig, RateSheetShowsEveryHalfHourAndPricesExampleCalls) {
       "Local 1 60 120\n"
       "Lejos 2 0 30\n"
       "+FINTIPOS\n");
-  EXPECT_EQ(0, c.codigo);
+  EXPECT_EQ(CODIGOERROR, c.codigo);
+  EXPECT_EQ("FE de 00:00 a 23:59: ninguna franja; toda llamada detiene el programa\r\n", avisosde(c.salida));
   const std::string laborable = "111111111111111110000000000000000000000000001111";
   const std::string semana = std::string(48, '1');
   const std::string ninguna = std::string(48, '.');
@@ -101,7 +102,7 @@ TEST(compruebaconfig, RateSheetShowsEveryHalfHourAndPricesExampleCalls) {
       "  Tarifa            Paso   1 min   3 min   5 min  10 min\r\n"
       "  0 N           no se cobra: vale la franja siguiente\r\n"
       "  1 R               30 s   32.00   72.00  112.00  212.00\r\n",
-      trozo(c.salida, "Tarifas de", "\r\nNIVARO.CFG:"));
+      trozo(c.salida, "Tarifas de", "\r\nAvisos de NIVARO.CFG"));
 }
 
 // The rest of a node that prices every call: the bands after those of a case, and one call type.
@@ -123,26 +124,26 @@ TEST(compruebaconfig, WarnsOfEveryLineReadOtherwiseThanMeant) {
     std::string cfg;
     std::string avisos;  // empty: none
   } casos[] = {
-      {"a range to an unknown day", "TARIFAS\nN LU-VX 08:00 21:59\n" + franjas + tipo,
+      {"a range to an unknown day", "TARIFAS\nR LU-VX 08:00 21:59\n" + franjas + tipo,
        "linea 2: dias \"LU-VX\": \"VX\" no es un dia de dos letras; se leen como LU-DO\r\n"
-       "    N LU-VX 08:00 21:59\r\n"},
-      {"a range of whole day names", "TARIFAS\nN LUNES-VIERNES 08:00 21:59\n" + franjas + tipo,
+       "    R LU-VX 08:00 21:59\r\n"},
+      {"a range of whole day names", "TARIFAS\nR LUNES-VIERNES 08:00 21:59\n" + franjas + tipo,
        "linea 2: dias \"LUNES-VIERNES\": \"VIERNES\" no es un dia de dos letras; se leen\r\n"
        "    como LU-DO\r\n"
-       "    N LUNES-VIERNES 08:00 21:59\r\n"},
-      {"an unknown day", "TARIFAS\nN XX 08:00 21:59\n" + franjas + tipo,
+       "    R LUNES-VIERNES 08:00 21:59\r\n"},
+      {"an unknown day", "TARIFAS\nR XX 08:00 21:59\n" + franjas + tipo,
        "linea 2: dias \"XX\": \"XX\" no es un dia; se leen como ningun dia\r\n"
-       "    N XX 08:00 21:59\r\n"},
-      {"a range backwards", "TARIFAS\nN VI-LU 08:00 21:59\n" + franjas + tipo,
+       "    R XX 08:00 21:59\r\n"},
+      {"a range backwards", "TARIFAS\nR VI-LU 08:00 21:59\n" + franjas + tipo,
        "linea 2: dias \"VI-LU\": el intervalo no pasa del domingo; se leen como VI-DO\r\n"
-       "    N VI-LU 08:00 21:59\r\n"},
-      {"a range from the holidays", "TARIFAS\nN FE-DO 08:00 21:59\n" + franjas + tipo,
+       "    R VI-LU 08:00 21:59\r\n"},
+      {"a range from the holidays", "TARIFAS\nR FE-DO 08:00 21:59\n" + franjas + tipo,
        "linea 2: dias \"FE-DO\": FE no lleva intervalo; se leen como FE\r\n"
-       "    N FE-DO 08:00 21:59\r\n"},
-      {"a band without days", "TARIFAS\nN\n" + franjas + tipo,
+       "    R FE-DO 08:00 21:59\r\n"},
+      {"a band without days", "TARIFAS\nR\n" + franjas + tipo,
        "linea 2: franja sin dias: no vale ningun dia\r\n"
-       "    N\r\n"},
-      {"whole day names alone", "TARIFAS\nN lunes 08:00 21:59\nN S\xA0" "bado 08:00 13:59\n" + franjas + tipo, ""},
+       "    R\r\n"},
+      {"whole day names alone", "TARIFAS\nR lunes 08:00 21:59\nR S\xA0" "bado 08:00 13:59\n" + franjas + tipo, ""},
       {"a holiday of month 13", "FESTIVOS\n13/92 17\n+FINFESTIVOS\n" + nodo,
        "linea 2: festivo del mes 13: no hay tal mes y no vale en ninguna fecha\r\n"
        "    13/92 17\r\n"},
@@ -180,6 +181,43 @@ TEST(compruebaconfig, WarnsOfEveryLineReadOtherwiseThanMeant) {
       {"a step length with its unit", "TARIFAS\n" + franjas + "TIPOS\nLocal 1,5 60s\n",
        "linea 6: \"60s\" se lee 60: se pierde \"s\"\r\n"
        "    Local 1,5 60s\r\n"},
+      {"a band under an earlier one",
+       "TARIFAS\nN LU-DO 00:00 23:59\nM LU-VI 08:00 21:59\nR FE 00:00 23:59\n+FINTARIFAS\nTIPOS\nLocal 1 60 60 60\n",
+       "linea 3: la franja nunca se aplica: la franja de la linea 2 se lleva todas sus\r\n"
+       "    llamadas\r\n"
+       "    M LU-VI 08:00 21:59\r\n"},
+      {"a band under two earlier ones",
+       "TARIFAS\nN LU-DO 00:00 12:00\nP LU-DO 12:00 23:59\nM LU-VI 10:00 14:00\nP FE 00:00 23:59\n+FINTARIFAS\n"
+       "TIPOS\nLocal 1 60 60 60\n",
+       "linea 4: la franja nunca se aplica: las franjas de las lineas 2 y 3 se llevan\r\n"
+       "    todas sus llamadas\r\n"
+       "    M LU-VI 10:00 14:00\r\n"},
+      {"a band whose tariff no call type is priced under",
+       "TARIFAS\nM LU-VI 08:00 21:59\n" + franjas + "TIPOS\nLocal 1 0 60\nLejos 1 0 30\n",
+       "linea 2: ningun tipo de llamada se cobra con la tarifa M: la franja nunca se\r\n"
+       "    aplica\r\n"
+       "    M LU-VI 08:00 21:59\r\n"},
+      {"a zero step that passes on to a later band",
+       "TARIFAS\nM LU-VI 08:00 21:59\n" + franjas + "TIPOS\nLocal 1 0 60\nLejos 1 30 30\n", ""},
+      {"a band past midnight", "TARIFAS\nR LU-DO 22:00 07:59\n" + franjas + tipo,
+       "linea 2: de \"22:00\" a \"07:59\" no cubre ninguna hora (una franja no pasa de\r\n"
+       "    medianoche): la franja nunca se aplica\r\n"
+       "    R LU-DO 22:00 07:59\r\n"},
+      {"a band with times of a point", "TARIFAS\nR DO 8.30 9.30\n" + franjas + tipo,
+       "linea 2: de \"8.30\" a \"9.30\" no cubre ninguna hora (las horas se escriben\r\n"
+       "    HH:MM): la franja nunca se aplica\r\n"
+       "    R DO 8.30 9.30\r\n"},
+      // The minutes without a band are of no line: they come last, by day type.
+      {"weekdays only, and a call type without the night",
+       "TARIFAS\nN LU-VI 08:00 21:59\nR LU-VI 00:00 23:59\n+FINTARIFAS\nTIPOS\nLocal 1 60 60\nLejos 1 60 0\n",
+       "LU-VI de 00:00 a 07:59: ninguna franja para Lejos; una llamada asi detiene el\r\n"
+       "    programa\r\n"
+       "LU-VI de 22:00 a 23:59: ninguna franja para Lejos; una llamada asi detiene el\r\n"
+       "    programa\r\n"
+       "SA-DO de 00:00 a 23:59: ninguna franja; toda llamada detiene el programa\r\n"
+       "FE de 00:00 a 23:59: ninguna franja; toda llamada detiene el programa\r\n"},
+      {"a gap of a minute", "TARIFAS\nR LU-DO 00:00 13:58\nR LU-DO 14:00 23:59\nR FE 00:00 23:59\n+FINTARIFAS\n" + tipo,
+       "LU-DO de 13:59 a 13:59: ninguna franja; toda llamada detiene el programa\r\n"},
       {"a character code page 437 has not got", nodo + "-Local\nEuro \u20AC BBS\n",
        "linea 9: caracter sin equivalente en CP437: se lee '?'\r\n"
        "    Euro ? BBS\r\n"},
