@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,7 @@ static std::vector<aviso> avisos;
 static std::vector<std::string> lineascfg;  // every line as written, the first at 0
 static std::string claveactual;             // the keyword of the keyword line being read
 static std::vector<int> lineasbanda;         // the line of each band
+static std::map<const bbsrec*, int> lineasbbs;  // the line of each directory entry, which the sort moves
 static bool sinsitio;                       // the holidays filled their table
 
 static void avisa(std::string texto) { avisos.push_back({lineacfg, std::move(texto)}); }
@@ -283,6 +285,8 @@ void notabanda(const char* dias) {
   if (!motivo.empty())
     avisa(formato("dias \"%s\": %s; se leen como %s", dias, motivo.c_str(), textodias(leidos).c_str()));
 }
+
+void notabbs(const bbsrec* b) { lineasbbs[b] = lineacfg; }
 
 void notadiafestivo(const char* linea, int n, const char* leida, bool cabe) {
   if (!cabe) {
@@ -452,6 +456,83 @@ static void analizabandas() {
   avisahuecos(d);
 }
 
+// ---- What the directory makes of the calls ----
+
+static bool espatron(const char* nombre) { return nombre[0] >= '0' && nombre[0] <= '9'; }
+
+// Whether the address patterns p and q, compared the same way with every address (both with their
+// zone or both without), are such that every address q takes, p takes too. A pattern is literal
+// characters, '?' for exactly one and '*' for all the rest; where it ends without '*' the address
+// must end or go on with '.', '@' or a blank.
+static bool incluyeigual(const std::string& p, const std::string& q) {
+  std::size_t ep = std::min(p.find('*'), p.size()), eq = std::min(q.find('*'), q.size());
+  bool todop = ep < p.size(), todoq = eq < q.size();
+  if (ep > eq) return false;  // q takes an address that ends before p does
+  for (std::size_t i = 0; i < ep; ++i)
+    if (p[i] != '?' && p[i] != q[i]) return false;
+  if (todop) return true;
+  if (ep == eq) return !todoq;
+  char c = q[ep];  // what every address of q has where p ends
+  return c == '.' || c == '@' || c == ' ' || c == '\t';
+}
+
+// Whether every address the pattern q takes is taken by p as comparadir compares them. Only what can
+// be told for sure counts: a q whose zone is not written out is taken to be beyond p.
+static bool incluye(const char* p, const char* q) {
+  const char* zp = std::strchr(p, ':');
+  const char* zq = std::strchr(q, ':');
+  if (zp && !zq) return false;  // q takes its node in every zone, p in one
+  if (!zp && zq) {
+    // p looks past the zone of the address, which for q is the written zone up to its first ':'.
+    for (const char* c = q; c < zq; ++c)
+      if (*c == '?' || *c == '*') return false;
+    return incluyeigual(p, zq + 1);
+  }
+  return incluyeigual(p, q);
+}
+
+static int lineade(const bbsrec* b) {
+  auto i = lineasbbs.find(b);
+  return i == lineasbbs.end() ? 0 : i->second;
+}
+
+// The directory in its order, as the identification goes through it: patterns that an earlier one
+// covers, names given twice, and names that the reports cut.
+static void analizadirectorio() {
+  for (int j = 0; j < nbbs; ++j) {
+    const bbsrec* b = directorio[static_cast<std::size_t>(j)];
+    int linea = lineade(b);
+    const bbsrec* igual = nullptr;
+    for (int i = 0; i < nbbs && !igual; ++i) {
+      const bbsrec* a = directorio[static_cast<std::size_t>(i)];
+      if (a != b && comparabbs(a->nombre, b->nombre) == 0 && lineade(a) < linea) igual = a;
+    }
+    if (igual) {
+      avisos.push_back({linea, formato("\"%s\" ya esta en la linea %d: sus llamadas van a una sola de las dos",
+                                       b->nombre, lineade(igual))});
+      continue;
+    }
+    if (espatron(b->nombre)) {
+      for (int i = 0; i < j; ++i) {
+        const bbsrec* a = directorio[static_cast<std::size_t>(i)];
+        if (!espatron(a->nombre) || comparabbs(a->nombre, b->nombre) == 0 || !incluye(a->nombre, b->nombre)) continue;
+        avisos.push_back({linea, formato("el patron %s nunca se aplica: %s (linea %d) va antes en el orden del "
+                                         "directorio y toma todas sus direcciones",
+                                         b->nombre, a->nombre, lineade(a))});
+        break;
+      }
+      continue;
+    }
+    std::size_t largo = std::strlen(b->nombre);
+    if (largo > 20) {
+      std::string texto = formato("nombre de %d caracteres: el informe de llamadas lo corta a \"%.20s\"",
+                                  static_cast<int>(largo), b->nombre);
+      if (largo > 25) texto += formato(" y el de costes por BBS a \"%.25s\"", b->nombre);
+      avisos.push_back({linea, texto});
+    }
+  }
+}
+
 // ---- The check ----
 
 // The line as written, on one line of the check: tabs as blanks, a long line cut.
@@ -489,6 +570,7 @@ int compruebaconfig() {
   leeconfig();
   comprobando = false;
   analizabandas();
+  analizadirectorio();
   hojatarifas();
   if (!avisos.empty()) muestraavisos();
   int n = static_cast<int>(avisos.size());
@@ -503,5 +585,6 @@ void reiniciacomprueba() {
   lineascfg.clear();
   claveactual.clear();
   lineasbanda.clear();
+  lineasbbs.clear();
   sinsitio = false;
 }

@@ -16,6 +16,8 @@ void notavalor(const char* valor, bool entero);
 // The n-th word of the line read as a number from `leida`, the word as far as the reader took it.
 void notapalabra(const char* linea, int n, const char* leida, bool entero);
 void notabanda(const char* dias);  // the band just stored, with its day word
+struct bbsrec;
+void notabbs(const bbsrec* b);  // the directory entry just stored
 // One day word (the n-th of the line, `leida` as read) of a holiday line; cabe: it found room.
 void notadiafestivo(const char* linea, int n, const char* leida, bool cabe);
 // The month and year of a holiday line, read from the first `leidos` characters of its first word;

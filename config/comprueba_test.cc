@@ -28,19 +28,23 @@ comprobacion comprueba(const std::string& cfg) {
   return {codigo == -1 ? devuelto : codigo, e.vista.normal, e.vista.error};
 }
 
-// The lines of the text from the one that begins with `desde` up to the one before `hasta` (or the end).
-std::string trozo(const std::string& texto, const std::string& desde, const std::string& hasta) {
-  std::size_t a = texto.find(desde);
+// The rate sheet of a check's output: from its title to the empty line before the warnings or the
+// summary, whichever comes first; `fin` is the line end of the output ("\r\n" on the console, "\n" from
+// the real program).
+std::string hojade(const std::string& salida, const std::string& fin) {
+  std::size_t a = salida.find("Tarifas de NIVARO.CFG");
   if (a == std::string::npos) return "";
-  std::size_t b = hasta.empty() ? std::string::npos : texto.find(hasta, a);
-  return texto.substr(a, b == std::string::npos ? std::string::npos : b - a);
+  std::size_t b = std::min(salida.find(fin + "Avisos de NIVARO.CFG", a), salida.find(fin + "NIVARO.CFG:", a));
+  return salida.substr(a, b == std::string::npos ? std::string::npos : b - a);
 }
 
 // The warnings of a check's output, after their heading; empty when it has none.
 std::string avisosde(const std::string& salida) {
   const std::string titulo = "Avisos de NIVARO.CFG\r\n====================\r\n";
-  std::string avisos = trozo(salida, titulo, "\r\nNIVARO.CFG:");
-  return avisos.empty() ? "" : avisos.substr(titulo.size());
+  std::size_t a = salida.find(titulo);
+  if (a == std::string::npos) return "";
+  a += titulo.size();
+  return salida.substr(a, salida.find("\r\nNIVARO.CFG:", a) - a);
 }
 
 }  // namespace
@@ -102,7 +106,7 @@ TEST(compruebaconfig, RateSheetShowsEveryHalfHourAndPricesExampleCalls) {
       "  Tarifa            Paso   1 min   3 min   5 min  10 min\r\n"
       "  0 N           no se cobra: vale la franja siguiente\r\n"
       "  1 R               30 s   32.00   72.00  112.00  212.00\r\n",
-      trozo(c.salida, "Tarifas de", "\r\nAvisos de NIVARO.CFG"));
+      hojade(c.salida, "\r\n"));
 }
 
 // The rest of a node that prices every call: the bands after those of a case, and one call type.
@@ -218,6 +222,33 @@ TEST(compruebaconfig, WarnsOfEveryLineReadOtherwiseThanMeant) {
        "FE de 00:00 a 23:59: ninguna franja; toda llamada detiene el programa\r\n"},
       {"a gap of a minute", "TARIFAS\nR LU-DO 00:00 13:58\nR LU-DO 14:00 23:59\nR FE 00:00 23:59\n+FINTARIFAS\n" + tipo,
        "LU-DO de 13:59 a 13:59: ninguna franja; toda llamada detiene el programa\r\n"},
+      // The directory goes by name order, not the file's: 2:341/* comes before 2:341/2* there.
+      {"a pattern under an earlier one", nodo + "-Local\n2:341/2*\n2:341/*\n",
+       "linea 9: el patron 2:341/2* nunca se aplica: 2:341/* (linea 10) va antes en el\r\n"
+       "    orden del directorio y toma todas sus direcciones\r\n"
+       "    2:341/2*\r\n"},
+      {"a node of any zone before a node of one", nodo + "-Local\n2:100/5\n100/*\n",
+       "linea 9: el patron 2:100/5 nunca se aplica: 100/* (linea 10) va antes en el\r\n"
+       "    orden del directorio y toma todas sus direcciones\r\n"
+       "    2:100/5\r\n"},
+      {"a point after its node", nodo + "-Local\n2:341/1.5\n2:341/1\n",
+       "linea 9: el patron 2:341/1.5 nunca se aplica: 2:341/1 (linea 10) va antes en el\r\n"
+       "    orden del directorio y toma todas sus direcciones\r\n"
+       "    2:341/1.5\r\n"},
+      {"patterns that share a beginning only", nodo + "-Local\n2:341/1\n2:341/12\n1:100/5\n1:100/?\n", ""},
+      {"a BBS given twice", nodo + "-Local\nClub Norte\n-Local\nclub norte, H\n",
+       "linea 11: \"club norte\" ya esta en la linea 9: sus llamadas van a una sola de\r\n"
+       "    las dos\r\n"
+       "    club norte, H\r\n"},
+      {"a name the call report cuts", nodo + "-Local\nUn nombre de veintiuno\n",
+       "linea 9: nombre de 22 caracteres: el informe de llamadas lo corta a \"Un nombre\r\n"
+       "    de veintiu\"\r\n"
+       "    Un nombre de veintiuno\r\n"},
+      {"a name both reports cut", nodo + "-Local\nUn nombre de veintiseis ch\n",
+       "linea 9: nombre de 26 caracteres: el informe de llamadas lo corta a \"Un nombre\r\n"
+       "    de veintis\" y el de costes por BBS a \"Un nombre de veintiseis c\"\r\n"
+       "    Un nombre de veintiseis ch\r\n"},
+      {"a name of twenty characters", nodo + "-Local\nVeinte caracteres ok\n", ""},
       {"a character code page 437 has not got", nodo + "-Local\nEuro \u20AC BBS\n",
        "linea 9: caracter sin equivalente en CP437: se lee '?'\r\n"
        "    Euro ? BBS\r\n"},
@@ -246,8 +277,11 @@ TEST(compruebaconfig, RealProgramShowsTheExampleNodeAndWritesNothing) {
   std::string esperado = leefichero(NIVARO_FUENTES "/tests/tarifasejemplo.txt");
   ASSERT_NE(std::string::npos, esperado.find("Tarifas de NIVARO.CFG\n"));
   esperado = esperado.substr(esperado.find("Tarifas de NIVARO.CFG\n"));
-  EXPECT_EQ(esperado, trozo(r.salida, "Tarifas de", "\nNIVARO.CFG:"));
-  EXPECT_EQ(0, r.codigo);
+  EXPECT_EQ(esperado, hojade(r.salida, "\n"));
+  // Its one warning: a name longer than both reports show.
+  EXPECT_NE(std::string::npos, r.salida.find(": nombre de 29 caracteres: el informe de llamadas lo corta a\n"));
+  EXPECT_NE(std::string::npos, r.salida.find("\nNIVARO.CFG: 1 aviso.\n"));
+  EXPECT_EQ(CODIGOERROR, r.codigo);
 }
 
 // A file that cannot be read ends the check as it ends a run, with nothing on stdout.
