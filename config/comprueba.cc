@@ -180,8 +180,66 @@ static std::string claveactual;             // the keyword of the keyword line b
 static std::vector<int> lineasbanda;         // the line of each band
 static std::map<const bbsrec*, int> lineasbbs;  // the line of each directory entry, which the sort moves
 static bool sinsitio;                       // the holidays filled their table
+static int lineamonocromo;                  // the first MONOCROMO line, 0 before it
+static std::string logopcion;               // the -Log option, which wins over every LOG line
+
+// Each line of a setting that took effect: its keyword as written and its value.
+struct vez {
+  int linea;
+  std::string clave, valor;
+};
+static std::map<std::string, std::vector<vez>> veces;  // by the setting's name
+struct ntarvez {
+  int linea;
+  std::string valor;
+  bool antesdefranjas;  // no band was stored yet
+};
+static std::vector<ntarvez> ntares;
+struct identificador {
+  std::string escrito;  // the tariff identifier as written, upper-cased
+  int linea;
+};
+static std::map<std::string, identificador> identificadores;  // by the four letters it is kept as
+static std::vector<int> lineastipo;                            // the line of each call type
+
+// The keywords of NIVARO.CFG. A setting is the value of its last line (LOG: of its first); a keyword
+// of no setting (a flag, a section, NTAR, which counts where it stands) is never "given twice". CSV
+// and HTML name the files of the calls for a spreadsheet and of the report with charts.
+enum class gana { ultima, primera, ninguna };
+static const struct {
+  const char* clave;
+  gana vale;
+  const char* ajuste;  // the setting it shares with other keywords, or nullptr
+} clavescfg[] = {
+    {"SYSOP", gana::ultima, nullptr},       {"SISTEMA", gana::ultima, nullptr},
+    {"MONOCROMO", gana::ninguna, nullptr},  {"FONDO", gana::ultima, nullptr},
+    {"TEXTO", gana::ultima, nullptr},       {"REALZADO", gana::ultima, nullptr},
+    {"REALZADOF", gana::ultima, nullptr},   {"BORDE", gana::ultima, nullptr},
+    {"BORDEF", gana::ultima, nullptr},      {"AVISO", gana::ultima, nullptr},
+    {"AVISOF", gana::ultima, nullptr},      {"BIOS", gana::ultima, "BIOS/DIRECTO"},
+    {"DIRECTO", gana::ultima, "BIOS/DIRECTO"}, {"COSTES", gana::ultima, nullptr},
+    {"FICHEROS", gana::ninguna, nullptr},   {"COSTE_BBS", gana::ultima, nullptr},
+    {"COSTE_MES", gana::ultima, nullptr},   {"COSTE_GRP", gana::ultima, nullptr},
+    {"LOG", gana::primera, nullptr},        {"PRECIOPASO", gana::ultima, nullptr},
+    {"IMPUESTO", gana::ultima, nullptr},    {"INITCONEXION", gana::ultima, nullptr},
+    {"NTAR", gana::ninguna, nullptr},       {"TARIFAS", gana::ninguna, nullptr},
+    {"FINTARIFAS", gana::ninguna, nullptr}, {"TIPOS", gana::ninguna, nullptr},
+    {"FINTIPOS", gana::ninguna, nullptr},   {"AREA", gana::ultima, nullptr},
+    {"NETMAIL", gana::ultima, nullptr},     {"FESTIVOS", gana::ninguna, nullptr},
+    {"FINFESTIVOS", gana::ninguna, nullptr},
+    {"CSV", gana::ultima, nullptr},         {"HTML", gana::ultima, nullptr},
+};
+static const char* const colores[] = {"FONDO", "TEXTO", "REALZADO", "REALZADOF", "BORDE", "BORDEF", "AVISO", "AVISOF"};
+static const char* const secciones[] = {"TARIFAS", "FINTARIFAS", "TIPOS", "FINTIPOS", "FESTIVOS", "FINFESTIVOS"};
 
 static void avisa(std::string texto) { avisos.push_back({lineacfg, std::move(texto)}); }
+
+// The n-th word of the line, whole.
+static std::string palabraentera(const char* linea, int n) {
+  char texto[TAMLINEAS + 1];
+  palabra(linea, texto, TAMLINEAS, n);
+  return texto;
+}
 
 void notalinea(const char* linea) {
   lineascfg.resize(static_cast<std::size_t>(lineacfg));
@@ -189,7 +247,74 @@ void notalinea(const char* linea) {
   claveactual.clear();
 }
 
-void notaclave(const char* clave) { claveactual = clave; }
+static bool esuna(const std::string& clave, const char* const (&lista)[6]) {
+  for (const char* c : lista)
+    if (clave == c) return true;
+  return false;
+}
+static bool escolor(const std::string& clave) {
+  for (const char* c : colores)
+    if (clave == c) return true;
+  return false;
+}
+
+// The entry of the keyword (every one that begins with DIRECCI is the node's address), or nullptr.
+static const char* ajustede(const std::string& clave, gana* vale) {
+  if (clave.compare(0, 7, "DIRECCI") == 0) {
+    *vale = gana::ultima;
+    return "DIRECCI";
+  }
+  for (const auto& c : clavescfg)
+    if (clave == c.clave) {
+      *vale = c.vale;
+      return c.ajuste ? c.ajuste : c.clave;
+    }
+  return nullptr;
+}
+
+void notaclave(const char* clave, const char* valor) {
+  claveactual = clave;
+  gana vale;
+  const char* ajuste = ajustede(claveactual, &vale);
+  if (!ajuste) return;  // the reader refuses it next
+  if (claveactual == "MONOCROMO" && lineamonocromo == 0) lineamonocromo = lineacfg;
+  if (escolor(claveactual) && MONOCROMO) {
+    avisa(formato("%s despues de MONOCROMO (linea %d): no tiene efecto", clave, lineamonocromo));
+    return;
+  }
+  if (claveactual == "NTAR") ntares.push_back({lineacfg, valor, nbandas == 0});
+  // A section opened under one that takes its lines first.
+  const char* lector = nullptr;
+  if (claveactual == "TIPOS" && entarifas) lector = "franjas";
+  if (claveactual == "FESTIVOS") lector = entarifas ? "franjas" : entipos ? "tipos de llamada" : enbbs ? "BBS" : nullptr;
+  if (lector) {
+    const char* donde = entarifas ? "con TARIFAS abierta" : entipos ? "con TIPOS abierta" : "despues de la primera cabecera de tipo";
+    avisa(formato("%s %s: sus lineas se leen como %s", clave, donde, lector));
+  }
+  if (vale != gana::ninguna) veces[ajuste].push_back({lineacfg, clave, valor});
+}
+
+void notacabecera() {
+  if (entarifas || entipos)
+    avisa(formato("cabecera de tipo con %s abierta: sus BBS se leen como %s", entarifas ? "TARIFAS" : "TIPOS",
+                  entarifas ? "franjas" : "tipos de llamada"));
+}
+
+// A line that a section reader takes whose first word is a keyword: written without its '+', it is
+// read as a line of the section. A section's own keywords count in any case; the others only as
+// keywords are written, in upper case, since a BBS or a call type may well be named Sistema.
+static bool avisasinmas(const char* linea, const char* seccion, const char* lee) {
+  std::string escrita = palabraentera(linea, 1);
+  std::string clave = escrita;
+  for (char& c : clave) c = static_cast<char>(mayuscula(static_cast<unsigned char>(c)));
+  gana vale;
+  if (!esuna(clave, secciones) && !(clave == escrita && ajustede(clave, &vale))) return false;
+  bool cierra = (clave == "FINTARIFAS" && entarifas) || (clave == "FINTIPOS" && entipos && !entarifas) ||
+                (clave == "FINFESTIVOS" && enfestivos && !entarifas && !entipos && !enbbs);
+  avisa(formato("%s sin '+' %s: se lee como %s%s", escrita.c_str(), seccion, lee,
+                cierra ? " y la seccion sigue abierta" : ""));
+  return true;
+}
 
 void notasincp437() { avisa("caracter sin equivalente en CP437: se lee '?'"); }
 
@@ -212,12 +337,6 @@ static void avisanumero(const char* escrito, std::size_t leidos, bool entero) {
 
 void notavalor(const char* valor, bool entero) {
   avisanumero(valor, static_cast<std::size_t>(finnumero(valor, entero) - valor), entero);
-}
-
-static std::string palabraentera(const char* linea, int n) {
-  char texto[TAMLINEAS + 1];
-  palabra(linea, texto, TAMLINEAS, n);
-  return texto;
 }
 
 // A word that is not there reads as 0 too, and means it: a step column left out.
@@ -254,9 +373,22 @@ static int nombredia(const std::string& nombre) {
   return -1;
 }
 
-void notabanda(const char* dias) {
+// Identifiers kept by their first four letters: two that differ only after them are one tariff.
+static void avisaidentificador(const char* linea) {
+  std::string escrito = palabraentera(linea, 1);
+  for (char& c : escrito) c = static_cast<char>(mayuscula(static_cast<unsigned char>(c)));
+  const char* guardado = bandas[static_cast<std::size_t>(nbandas - 1)].tarifa;
+  auto [i, nuevo] = identificadores.try_emplace(guardado, identificador{escrito, lineacfg});
+  if (!nuevo && i->second.escrito != escrito)
+    avisa(formato("la tarifa %s se guarda como %s, igual que %s (linea %d): son la misma tarifa", escrito.c_str(),
+                  guardado, i->second.escrito.c_str(), i->second.linea));
+}
+
+void notabanda(const char* dias, const char* linea) {
   lineasbanda.resize(static_cast<std::size_t>(nbandas));
   lineasbanda.back() = lineacfg;
+  avisasinmas(linea, "dentro de TARIFAS", "franja");
+  avisaidentificador(linea);
   uint8_t leidos = bandas[static_cast<std::size_t>(nbandas - 1)].dias;
   std::string palabra = dias;
   for (char& c : palabra) c = static_cast<char>(mayuscula(static_cast<unsigned char>(c)));
@@ -286,7 +418,46 @@ void notabanda(const char* dias) {
     avisa(formato("dias \"%s\": %s; se leen como %s", dias, motivo.c_str(), textodias(leidos).c_str()));
 }
 
-void notabbs(const bbsrec* b) { lineasbbs[b] = lineacfg; }
+void notatipo(const char* linea) {
+  lineastipo.push_back(lineacfg);
+  avisasinmas(linea, "dentro de TIPOS", "tipo de llamada");
+  const tiporec& t = tipos[static_cast<std::size_t>(ntipos - 1)];
+  for (int i = 0; i + 1 < ntipos; ++i)
+    if (std::strcmp(tipos[static_cast<std::size_t>(i)].nombre, t.nombre) == 0) {
+      avisa(formato("el tipo %s ya esta en la linea %d: sus cabeceras eligen aquel", t.nombre,
+                    lineastipo[static_cast<std::size_t>(i)]));
+      break;
+    }
+  std::string sobra;
+  for (int n = ntar + 3;; ++n) {
+    std::string p = palabraentera(linea, n);
+    if (p.empty()) break;
+    sobra += (sobra.empty() ? "" : " ") + p;
+  }
+  if (!sobra.empty()) avisa(formato("mas pasos que tarifas (%d): se pierde \"%s\"", ntar, sobra.c_str()));
+}
+
+// A BBS line that looks like the month, year and days of a holiday line.
+static bool parecefestivo(const char* linea) {
+  auto cifras = [](const std::string& p, std::size_t desde, std::size_t hasta) {
+    if (hasta <= desde) return false;
+    for (std::size_t i = desde; i < hasta; ++i)
+      if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+  };
+  std::string fecha = palabraentera(linea, 1);
+  std::size_t barra = fecha.find_first_of("/-");
+  if (barra == std::string::npos || !cifras(fecha, 0, barra) || !cifras(fecha, barra + 1, fecha.size())) return false;
+  std::string dia = palabraentera(linea, 2);
+  return !dia.empty() && cifras(dia, 0, dia.size());
+}
+
+void notabbs(const bbsrec* b, const char* linea) {
+  lineasbbs[b] = lineacfg;
+  avisasinmas(linea, "tras la primera cabecera de tipo", "BBS");
+  if (parecefestivo(linea))
+    avisa("parece una linea de festivos, pero tras la primera cabecera de tipo se lee como BBS");
+}
 
 void notadiafestivo(const char* linea, int n, const char* leida, bool cabe) {
   if (!cabe) {
@@ -302,6 +473,7 @@ void notadiafestivo(const char* linea, int n, const char* leida, bool cabe) {
 }
 
 void notafestivo(int mes, int anio, const char* linea, int leidos, bool condias) {
+  if (avisasinmas(linea, "dentro de FESTIVOS", "festivos")) return;  // what else it says follows from that
   std::string primera = palabraentera(linea, 1);
   if (static_cast<std::size_t>(leidos) < primera.size())
     avisa(formato("\"%s\" se lee %d/%d: se pierde \"%s\"", primera.c_str(), mes, anio,
@@ -533,6 +705,56 @@ static void analizadirectorio() {
   }
 }
 
+// ---- What the keywords leave ----
+
+// A setting given more than once: at each repeated line, the line before and the value that counts.
+static void avisarepetidos() {
+  for (const auto& [ajuste, lista] : veces) {
+    if (lista.size() < 2) continue;
+    gana vale;
+    ajustede(lista[0].clave, &vale);
+    std::string ganador;
+    if (vale == gana::primera && !logopcion.empty())
+      ganador = formato("\"%s\" de -Log", logopcion.c_str());
+    else {
+      const vez& v = vale == gana::primera ? lista.front() : lista.back();
+      ganador = ajuste == "BIOS/DIRECTO" ? formato("%s (linea %d)", v.clave.c_str(), v.linea)
+                                           : formato("\"%s\" (linea %d)", v.valor.c_str(), v.linea);
+    }
+    for (std::size_t i = 1; i < lista.size(); ++i)
+      avisos.push_back({lista[i].linea, formato("%s repetido (ya en la linea %d): vale %s", lista[i].clave.c_str(),
+                                                lista[i - 1].linea, ganador.c_str())});
+  }
+}
+
+// Tariffs that NTAR hid from the list, and positions of the list that NTAR left without a tariff.
+static void avisantar() {
+  if (ntares.empty()) return;
+  std::vector<std::string> ocultas;
+  std::vector<std::string> vistas;
+  for (int i = 0; i < nbandas; ++i) {
+    const char* id = bandas[static_cast<std::size_t>(i)].tarifa;
+    if (indicetarifa(id) >= 0 || std::find(vistas.begin(), vistas.end(), id) != vistas.end()) continue;
+    vistas.push_back(id);
+    ocultas.push_back(formato("%s (linea %d)", id, lineasbanda[static_cast<std::size_t>(i)]));
+  }
+  const ntarvez& ultima = ntares.back();
+  if (!ocultas.empty())
+    avisos.push_back({ultima.linea, formato("NTAR %s deja fuera de la lista %s %s: una llamada en %s detiene el "
+                                            "programa",
+                                            ultima.valor.c_str(), ocultas.size() == 1 ? "la tarifa" : "las tarifas",
+                                            enumera(ocultas).c_str(), ocultas.size() == 1 ? "su franja" : "sus franjas")});
+  int vacias = 0;
+  while (vacias < ntar && listatarifas[vacias][0] == '\0') ++vacias;
+  for (const ntarvez& n : ntares)
+    if (n.antesdefranjas && vacias > 0 && nbandas > 0) {
+      avisos.push_back({n.linea, formato("NTAR %s antes de las franjas: sus tarifas empiezan en la columna de pasos "
+                                         "%d, y %s de ninguna",
+                                         n.valor.c_str(), vacias + 1, vacias == 1 ? "la anterior no es" : "las anteriores no son")});
+      break;
+    }
+}
+
 // ---- The check ----
 
 // The line as written, on one line of the check: tabs as blanks, a long line cut.
@@ -566,9 +788,12 @@ static void muestraavisos() {
 
 int compruebaconfig() {
   reiniciacomprueba();
+  logopcion = LOG;
   comprobando = true;
   leeconfig();
   comprobando = false;
+  avisarepetidos();
+  avisantar();
   analizabandas();
   analizadirectorio();
   hojatarifas();
@@ -586,5 +811,11 @@ void reiniciacomprueba() {
   claveactual.clear();
   lineasbanda.clear();
   lineasbbs.clear();
+  lineamonocromo = 0;
+  logopcion.clear();
+  veces.clear();
+  ntares.clear();
+  identificadores.clear();
+  lineastipo.clear();
   sinsitio = false;
 }

@@ -10,14 +10,16 @@
 extern bool comprobando;
 void notalinea(const char* linea);  // each line as written, before lineaconfig reads (and cuts) it
 void notasincp437();                // characters of a UTF-8 line that code page 437 has not got
-void notaclave(const char* clave);  // a keyword line: its keyword, upper-cased
+void notaclave(const char* clave, const char* valor);  // a keyword line: its keyword, upper-cased
+void notacabecera();                // a call-type header, before its BBS list is opened
 // A setting's value read as an integer (entero) or a decimal number.
 void notavalor(const char* valor, bool entero);
 // The n-th word of the line read as a number from `leida`, the word as far as the reader took it.
 void notapalabra(const char* linea, int n, const char* leida, bool entero);
-void notabanda(const char* dias);  // the band just stored, with its day word
+void notabanda(const char* dias, const char* linea);  // the band just stored, with its day word
+void notatipo(const char* linea);                      // the call type just stored
 struct bbsrec;
-void notabbs(const bbsrec* b);  // the directory entry just stored
+void notabbs(const bbsrec* b, const char* linea);  // the directory entry just stored
 // One day word (the n-th of the line, `leida` as read) of a holiday line; cabe: it found room.
 void notadiafestivo(const char* linea, int n, const char* leida, bool cabe);
 // The month and year of a holiday line, read from the first `leidos` characters of its first word;

@@ -249,6 +249,75 @@ TEST(compruebaconfig, WarnsOfEveryLineReadOtherwiseThanMeant) {
        "    de veintis\" y el de costes por BBS a \"Un nombre de veintiseis c\"\r\n"
        "    Un nombre de veintiseis ch\r\n"},
       {"a name of twenty characters", nodo + "-Local\nVeinte caracteres ok\n", ""},
+      // Keywords: a setting given again, what MONOCROMO locks, and the sections' own grammar.
+      {"a setting given three times", "SYSOP Ana\nSYSOP\nSYSOP Luis\n" + nodo,
+       "linea 2: SYSOP repetido (ya en la linea 1): vale \"Luis\" (linea 3)\r\n"
+       "    SYSOP\r\n"
+       "linea 3: SYSOP repetido (ya en la linea 2): vale \"Luis\" (linea 3)\r\n"
+       "    SYSOP Luis\r\n"},
+      {"the first LOG counts", "LOG A.LOG\nLOG B.LOG\n" + nodo,
+       "linea 2: LOG repetido (ya en la linea 1): vale \"A.LOG\" (linea 1)\r\n"
+       "    LOG B.LOG\r\n"},
+      {"the address by two of its names", "DIRECCION 2:341/1\nDIRECCI 2:341/2\n" + nodo,
+       "linea 2: DIRECCI repetido (ya en la linea 1): vale \"2:341/2\" (linea 2)\r\n"
+       "    DIRECCI 2:341/2\r\n"},
+      {"BIOS and DIRECTO, one setting", "BIOS\nDIRECTO\n" + nodo,
+       "linea 2: DIRECTO repetido (ya en la linea 1): vale DIRECTO (linea 2)\r\n"
+       "    DIRECTO\r\n"},
+      {"a colour after MONOCROMO", "TEXTO 3\nMONOCROMO\nTEXTO 5\n" + nodo,
+       "linea 3: TEXTO despues de MONOCROMO (linea 2): no tiene efecto\r\n"
+       "    TEXTO 5\r\n"},
+      {"FINTARIFAS without its '+'", "TARIFAS\nR LU-DO 00:00 23:59\nR FE 00:00 23:59\nFINTARIFAS\n+FINTARIFAS\n" + tipo,
+       "linea 4: FINTARIFAS sin '+' dentro de TARIFAS: se lee como franja y la seccion\r\n"
+       "    sigue abierta\r\n"
+       "linea 4: franja sin dias: no vale ningun dia\r\n"
+       "    FINTARIFAS\r\n"},
+      {"fintipos without its '+'", "TARIFAS\n" + franjas + "TIPOS\nLocal 1 60\nfintipos 1 2\n+FINTIPOS\n",
+       "linea 7: fintipos sin '+' dentro de TIPOS: se lee como tipo de llamada y la\r\n"
+       "    seccion sigue abierta\r\n"
+       "    fintipos 1 2\r\n"},
+      {"FINFESTIVOS without its '+'", "FESTIVOS\n12/91 8\nFINFESTIVOS\n+FINFESTIVOS\n" + nodo,
+       "linea 3: FINFESTIVOS sin '+' dentro de FESTIVOS: se lee como festivos y la\r\n"
+       "    seccion sigue abierta\r\n"
+       "    FINFESTIVOS\r\n"},
+      {"holidays after the first call-type header", nodo + "-Local\nClub\n+FESTIVOS\n12/91 8 25\n",
+       "linea 10: FESTIVOS despues de la primera cabecera de tipo: sus lineas se leen\r\n"
+       "    como BBS\r\n"
+       "    +FESTIVOS\r\n"
+       "linea 11: parece una linea de festivos, pero tras la primera cabecera de tipo\r\n"
+       "    se lee como BBS\r\n"
+       "    12/91 8 25\r\n"},
+      {"a keyword among the BBS", nodo + "-Local\nSYSOP Juan\nSistema Sur\n",
+       "linea 9: SYSOP sin '+' tras la primera cabecera de tipo: se lee como BBS\r\n"
+       "    SYSOP Juan\r\n"},
+      {"TIPOS while TARIFAS is open", "TARIFAS\nR LU-DO 00:00 23:59\nR FE 00:00 23:59\n+TIPOS\nLocal 00:00 23:59\n",
+       "linea 4: TIPOS con TARIFAS abierta: sus lineas se leen como franjas\r\n"
+       "    +TIPOS\r\n"
+       "linea 5: dias \"00:00\": \"00:00\" no es un dia; se leen como ningun dia\r\n"
+       "    Local 00:00 23:59\r\n"},
+      {"a header while TIPOS is open", nodo + "-Local\nClub\n+TIPOS\n-Local\n",
+       "linea 11: cabecera de tipo con TIPOS abierta: sus BBS se leen como tipos de\r\n"
+       "    llamada\r\n"
+       "    -Local\r\n"},
+      {"two identifiers alike in four letters",
+       "TARIFAS\nNOCHE LU-DO 00:00 07:59\nnoches LU-DO 08:00 23:59\nNOCHE FE 00:00 23:59\n+FINTARIFAS\n" + tipo,
+       "linea 3: la tarifa NOCHES se guarda como NOCH, igual que NOCHE (linea 2): son\r\n"
+       "    la misma tarifa\r\n"
+       "    noches LU-DO 08:00 23:59\r\n"},
+      {"a tariff hidden by NTAR", "TARIFAS\nP LU-DO 00:00 10:59\n" + franjas + "TIPOS\nLocal 1 60 60\n+FINTIPOS\nNTAR 1\n",
+       "linea 9: NTAR 1 deja fuera de la lista la tarifa R (linea 3): una llamada en su\r\n"
+       "    franja detiene el programa\r\n"
+       "    NTAR 1\r\n"},
+      {"NTAR before the bands", "NTAR 2\nTARIFAS\n" + franjas + "TIPOS\nLocal 1 0 0 60\n+FINTIPOS\n",
+       "linea 1: NTAR 2 antes de las franjas: sus tarifas empiezan en la columna de\r\n"
+       "    pasos 3, y las anteriores no son de ninguna\r\n"
+       "    NTAR 2\r\n"},
+      {"more step lengths than tariffs", "TARIFAS\n" + franjas + "TIPOS\nLocal 1 60 30 20\n+FINTIPOS\n",
+       "linea 6: mas pasos que tarifas (1): se pierde \"30 20\"\r\n"
+       "    Local 1 60 30 20\r\n"},
+      {"a call type given twice", "TARIFAS\n" + franjas + "TIPOS\nLocal 1 60\nLocal 2 30\n+FINTIPOS\n",
+       "linea 7: el tipo Local ya esta en la linea 6: sus cabeceras eligen aquel\r\n"
+       "    Local 2 30\r\n"},
       {"a character code page 437 has not got", nodo + "-Local\nEuro \u20AC BBS\n",
        "linea 9: caracter sin equivalente en CP437: se lee '?'\r\n"
        "    Euro ? BBS\r\n"},
@@ -260,6 +329,29 @@ TEST(compruebaconfig, WarnsOfEveryLineReadOtherwiseThanMeant) {
     EXPECT_EQ("", r.error);
     EXPECT_EQ(c.avisos, avisosde(r.salida));
   }
+}
+
+// A band whose tariff NTAR took out of the list stops a run: the sheet marks its half hours.
+TEST(compruebaconfig, RateSheetMarksTheBandsOfAHiddenTariff) {
+  comprobacion c = comprueba("TARIFAS\nP LU-DO 00:00 10:59\n" + franjas + "TIPOS\nLocal 1 60 60\n+FINTIPOS\nNTAR 1\n");
+  EXPECT_NE(std::string::npos,
+            c.salida.find("Tarifas: 0 P, . ninguna (la llamada detiene el programa), ! tarifa fuera de\r\n"
+                          "  NTAR (la llamada detiene el programa)\r\n"));
+  EXPECT_NE(std::string::npos, c.salida.find("\r\n  LU  " + std::string(22, '0') + std::string(26, '!') + "\r\n"));
+  EXPECT_NE(std::string::npos, c.salida.find("\r\n  FE  " + std::string(48, '!') + "\r\n"));
+}
+
+// The -Log option wins over every LOG line, so it is the value a repeated LOG leaves.
+TEST(compruebaconfig, RepeatedLogLinesLoseToTheOption) {
+  entornoprueba e;
+  e.fs.ficheros["NIVARO.CFG"] = "LOG A.LOG\nLOG B.LOG\n" + nodo;
+  char programa[] = "nivaro", opcion[] = "-Log", valor[] = "c.log", comprueba[] = "-Com";
+  char* argv[] = {programa, opcion, valor, comprueba, nullptr};
+  int codigo = 0;
+  EXPECT_EQ(-1, e.codigosalida([&] { codigo = nivaro(4, argv); }));
+  EXPECT_EQ(CODIGOERROR, codigo);
+  EXPECT_EQ("linea 2: LOG repetido (ya en la linea 1): vale \"C.LOG\" de -Log\r\n    LOG B.LOG\r\n",
+            avisosde(e.vista.normal));
 }
 
 // The example node's sheet, checked by hand against its bands and step lengths (tests/tarifasejemplo.txt

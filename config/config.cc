@@ -163,6 +163,7 @@ void lineaconfig(char* linea) {
       errorconfig("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
     }
     tipoactual = static_cast<int8_t>(tipo);
+    if (comprobando) notacabecera();
     enbbs = 1;
     return;
   }
@@ -220,7 +221,7 @@ void comandoconfig(char* linea) {
   copiatexto(valor, resto);
   quitaizq(valor);
   quitader(valor);
-  if (comprobando) notaclave(clave);
+  if (comprobando) notaclave(clave, valor);
 
   if (std::strncmp(clave, "DIRECCI", 7) == 0) ponetexto(DIRECCI, valor, linea);
   else if (es("SYSOP")) ponetexto(SYSOP, valor, linea);

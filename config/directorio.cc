@@ -43,7 +43,7 @@ void leebbs(char* linea) {
   b->grupo = grupo;
   directorio[static_cast<std::size_t>(nbbs)] = b;
   ++nbbs;
-  if (comprobando) notabbs(b);
+  if (comprobando) notabbs(b, linea);
 }
 
 static bool esdigito(char c) { return c >= '0' && c <= '9'; }

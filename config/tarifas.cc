@@ -53,7 +53,7 @@ void leebanda(char* linea) {
     errorconfig("ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\n%s\r\n", linea);
   }
   ++nbandas;
-  if (comprobando) notabanda(dias);
+  if (comprobando) notabanda(dias, linea);
 }
 
 void leetipo(char* linea) {
@@ -79,6 +79,7 @@ void leetipo(char* linea) {
     t.pasos[p] = leedecimal(dato);
   }
   ++ntipos;
+  if (comprobando) notatipo(linea);
 }
 
 int buscatipo(const char* texto) {
