@@ -1,6 +1,7 @@
 #include "config/comprueba.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -374,6 +375,23 @@ TEST(compruebaconfig, RealProgramShowsTheExampleNodeAndWritesNothing) {
   EXPECT_NE(std::string::npos, r.salida.find(": nombre de 29 caracteres: el informe de llamadas lo corta a\n"));
   EXPECT_NE(std::string::npos, r.salida.find("\nNIVARO.CFG: 1 aviso.\n"));
   EXPECT_EQ(CODIGOERROR, r.codigo);
+}
+
+// A check whose text cannot be written has not been done, even of a file without warnings.
+TEST(compruebaconfig, RealProgramFailsWhenItCannotWriteItsText) {
+  const char* bin = std::getenv("NIVARO_BIN");
+  if (!bin) GTEST_SKIP() << "NIVARO_BIN names the program under test";
+  if (!existefichero("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  ASSERT_FALSE(d.empty());
+  escribefichero(d + "/NIVARO.CFG", nodo);
+  ASSERT_EQ(0, ejecutanivaro(d, {"-Comprueba"}).codigo);
+  std::string orden = "cd '" + d + "' && '" + bin + "' -Comprueba >/dev/full 2>'" + d + "/errores'";
+  int estado = std::system(orden.c_str());
+  EXPECT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(CODIGOERROR, WEXITSTATUS(estado));
+  EXPECT_EQ("ERROR: Imposible escribir en la salida estandar\n", leefichero(d + "/errores"));
 }
 
 // A file that cannot be read ends the check as it ends a run, with nothing on stdout.

@@ -23,5 +23,11 @@ int main(int argc, char** argv) {
   pantalla = &consolareal;
   sistema = &dosreal;
   tareas = &multitareareal;
-  sistema->termina(nivaro(argc, argv));
+  int codigo = nivaro(argc, argv);
+  // The check's text is all it is run for: when stdout did not take it, that is no success.
+  if (vista == &planocomprobacion) {
+    planocomprobacion.final();
+    if (std::ferror(stdout)) codigo = CODIGOERROR;
+  }
+  sistema->termina(codigo);
 }
