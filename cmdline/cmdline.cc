@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@ char fechafin[9];
 char filtrobbs[36];
 char filtrogrupo;
 bool solopantalla;
+bool comprobacion;
 
 void reiniciacmdline() {
   fechaini[0] = fechafin[0] = filtrobbs[0] = '\0';
   filtrogrupo = 0;
-  solopantalla = false;
+  solopantalla = comprobacion = false;
 }
 
 // The help text ends the run: asked for with '?', as a run that did its job (1), after a message, as
@@ -36,7 +38,8 @@ static const char* const lineasayuda[] = {
     "  -Fin <fecha fin>        Fecha en la que termina el calculo\r\n",
     "  -BBS <nombre bbs>       Procesar solo la llamadas a esa BBS\r\n",
     "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n",
-    "  -Pantalla               Solo en pantalla: no escribe informes ni mensajes\r\n\n",
+    "  -Pantalla               Solo en pantalla: no escribe informes ni mensajes\r\n",
+    "  -Comprueba              Revisar el NIVARO.CFG y mostrar las tarifas\r\n\n",
     "Formato de las fechas: dd/mm/aa\r\n",
     "Identificador de grupo: Longitud 1 caracter\r\n",
 };
@@ -111,26 +114,50 @@ static void copiamayusculas(char (&destino)[N], const char* valor) {
   for (char* p = destino; *p; ++p) *p = static_cast<char>(mayuscula(static_cast<unsigned char>(*p)));
 }
 
+static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG", "PAN", "COM"};
+constexpr int opcionpantalla = 5, opcioncomprueba = 6;  // the two without a value
+
+// The option of an argument that begins with '-', by its first three letters in any case: its place in
+// the table, or -1.
+static int opcionde(const char* argumento) {
+  char clave[4];
+  int n = 0;
+  for (; n < 3 && argumento[1 + n]; ++n)
+    clave[n] = static_cast<char>(mayuscula(static_cast<unsigned char>(argumento[1 + n])));
+  clave[n] = '\0';
+  int cual = -1;
+  for (int k = 0; k < static_cast<int>(std::size(opciones)); ++k)
+    if (std::strcmp(clave, opciones[k]) == 0) cual = k;
+  return cual;
+}
+
+static bool sinvalor(int cual) { return cual == opcionpantalla || cual == opcioncomprueba; }
+
+bool pidecomprobacion(int argc, char** argv) {
+  if (argc > 1 && argv[1][0] == '?') return false;  // the help text
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-') return false;  // where leeparametros stops with an error
+    int cual = opcionde(argv[i]);
+    if (cual == opcioncomprueba) return true;
+    if (cual < 0) return false;
+    if (!sinvalor(cual)) ++i;
+  }
+  return false;
+}
+
 // The messages of the command line go to the console in the colours in force, not through the error
 // line; as errors they still reach stderr when the output is not a terminal.
 void leeparametros(int argc, char** argv) {
   if (argc > 1 && argv[1][0] == '?') conayuda(1);
-  static const char* const opciones[] = {"INI", "FIN", "BBS", "GRP", "LOG", "PAN"};
   for (int i = 1; i < argc; ++i) {
     const char* opcion = argv[i];
     if (opcion[0] != '-') {
       escribeconsola(clasetexto::error, "\r\nERROR en parametro: %s\r\n", opcion);
       conayuda();
     }
-    char clave[4];
-    int n = 0;
-    for (; n < 3 && opcion[1 + n]; ++n) clave[n] = static_cast<char>(mayuscula(static_cast<unsigned char>(opcion[1 + n])));
-    clave[n] = '\0';
-    int cual = -1;
-    for (int k = 0; k < 6; ++k)
-      if (std::strcmp(clave, opciones[k]) == 0) cual = k;
-    if (cual == 5) {  // the one option without a value
-      solopantalla = true;
+    int cual = opcionde(opcion);
+    if (sinvalor(cual)) {
+      (cual == opcionpantalla ? solopantalla : comprobacion) = true;
       continue;
     }
     const char* valor = i + 1 < argc ? argv[i + 1] : nullptr;

@@ -1,5 +1,5 @@
 // cmdline.h: the options of the command line: the log, a date window, one BBS, one group, a run
-// that is only shown.
+// that is only shown, a check of NIVARO.CFG.
 #pragma once
 
 extern char fechaini[9];    // dd/mm/yy, empty when not given
@@ -7,6 +7,7 @@ extern char fechafin[9];
 extern char filtrobbs[36];  // upper-cased, empty: every BBS
 extern char filtrogrupo;    // as typed, 0: every group
 extern bool solopantalla;   // -Pantalla: the run is shown and writes nothing
+extern bool comprobacion;   // -Comprueba: NIVARO.CFG is checked and its rate sheet shown; no run
 
 void leeparametros(int argc, char** argv);  // fills the options or ends the program
 int normalizafecha(char* fecha);            // 1 and fecha rewritten as dd/mm/yy (fecha holds 9), or 0
@@ -16,5 +17,9 @@ void muestraayuda();                        // the help text on the console
 // of them counts), as plain lines for standard output; nullptr when none of them is there. It needs
 // neither NIVARO.CFG nor the screen, so it is asked before either is touched.
 const char* textoinformativo(int argc, char** argv);
+// Whether the arguments ask for -Comprueba, read as leeparametros reads them (so not where an option
+// takes it as its value). Its text is plain whatever the output is, so it is asked before the screen
+// is chosen.
+bool pidecomprobacion(int argc, char** argv);
 
 void reiniciacmdline();

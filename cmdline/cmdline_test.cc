@@ -18,7 +18,8 @@ static const char* const ayuda =
     "  -Fin <fecha fin>        Fecha en la que termina el calculo\r\n"
     "  -BBS <nombre bbs>       Procesar solo la llamadas a esa BBS\r\n"
     "  -GRP <grupo>            Procesar solo las llamadas a ese grupo\r\n"
-    "  -Pantalla               Solo en pantalla: no escribe informes ni mensajes\r\n\n"
+    "  -Pantalla               Solo en pantalla: no escribe informes ni mensajes\r\n"
+    "  -Comprueba              Revisar el NIVARO.CFG y mostrar las tarifas\r\n\n"
     "Formato de las fechas: dd/mm/aa\r\n"
     "Identificador de grupo: Longitud 1 caracter\r\n";
 
@@ -144,6 +145,36 @@ TEST(leeparametros, ScreenOnlyRunTakesNoValue) {
     EXPECT_EQ(c.solo, solopantalla);
     EXPECT_STREQ(c.bbs, filtrobbs);
     EXPECT_STREQ(c.ini, fechaini);
+  }
+}
+
+// -Comprueba takes no value either, and main asks for it before leeparametros reads the line: both
+// must read the arguments alike, so that a value that looks like it is still a value.
+TEST(pidecomprobacion, ReadsTheArgumentsAsLeeparametrosDoes) {
+  struct {
+    std::vector<std::string> args;
+    bool pide;
+  } casos[] = {
+      {{"-Comprueba"}, true},
+      {{"-com"}, true},
+      {{"-Log", "FD.LOG", "-Pan", "-COMPROBAR"}, true},
+      {{"-BBS", "-Comprueba"}, false},  // the BBS filter -COMPRUEBA
+      {{"-Ini", "-Com"}, false},        // the value of -Ini, refused there
+      {{"-Co"}, false},
+      {{}, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args.back());
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "nivaro");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(c.pide, pidecomprobacion(static_cast<int>(args.size()), argv.data()));
+    entornoprueba e;
+    if (lee(e, c.args) == -1) {
+      EXPECT_EQ(c.pide, comprobacion);
+    }
   }
 }
 

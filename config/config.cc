@@ -1,14 +1,17 @@
 #include "config/config.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include "config/comprueba.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
 #include "log/lineas.h"
 #include "platform/cp437.h"
+#include "platform/flujo.h"
 #include "platform/platform.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
@@ -31,6 +34,7 @@ char NETMAIL[72];
 
 uint8_t entarifas, entipos, enbbs, enfestivos;
 int8_t tipoactual;
+int lineacfg;
 
 // Kept here rather than on the stack: an error ends the run with the file open, and a reset closes it.
 static ficherolineas* ficherocfg;
@@ -38,6 +42,7 @@ static ficherolineas* ficherocfg;
 void reiniciaconfig() {
   if (ficherocfg) cierralineas(ficherocfg);
   ficherocfg = nullptr;
+  lineacfg = 0;
   DIRECCI[0] = SYSOP[0] = SISTEMA[0] = '\0';
   COSTES[0] = COSTE_BBS[0] = COSTE_MES[0] = COSTE_GRP[0] = LOG[0] = AREA[0] = NETMAIL[0] = '\0';
   MONOCROMO = 0;
@@ -107,7 +112,11 @@ static void acp437(char* linea, int numero) {
     *d++ = static_cast<unsigned char>(c < 0 ? '?' : c);
   }
   *d = '\0';
-  if (falta) muestraerror("AVISO: linea %d de NIVARO.CFG: caracter sin equivalente en CP437\r\n", numero);
+  if (!falta) return;
+  if (comprobando)
+    notasincp437();
+  else
+    muestraerror("AVISO: linea %d de NIVARO.CFG: caracter sin equivalente en CP437\r\n", numero);
 }
 
 void leeconfig() {
@@ -119,17 +128,30 @@ void leeconfig() {
     sistema->termina(255);
   }
   bool utf8 = cfgenutf8();
-  int numero = 0;
+  lineacfg = 0;
   while (char* linea = leelinea(ficherocfg)) {
-    ++numero;
-    if (utf8) acp437(linea, numero);
+    ++lineacfg;
+    if (utf8) acp437(linea, lineacfg);
+    if (comprobando) notalinea(linea);
     lineaconfig(linea);
     if (dvpresente == 1) dvpausa();
   }
+  lineacfg = 0;
   cierralineas(ficherocfg);
   ficherocfg = nullptr;
   ordenadirectorio();
   if (COSTE_MES[0]) meses.fill(mesrec{});  // the month totals start with the report that prints them
+}
+
+void errorconfig(const char* formato, ...) {
+  textoformado t;
+  va_list args;
+  va_start(args, formato);
+  formatea(t, formato, args);
+  va_end(args);
+  if (t.texto) muestraerror("%s", t.texto);
+  if (lineacfg > 0) muestraerror("(linea %d de NIVARO.CFG)\r\n", lineacfg);
+  sistema->termina(CODIGOERROR);
 }
 
 void lineaconfig(char* linea) {
@@ -138,10 +160,10 @@ void lineaconfig(char* linea) {
   if (linea[0] == '-') {
     int tipo = buscatipo(linea + 1);
     if (tipo < 0) {
-      muestraerror("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
-      sistema->termina(CODIGOERROR);
+      errorconfig("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
     }
     tipoactual = static_cast<int8_t>(tipo);
+    if (comprobando) notacabecera();
     enbbs = 1;
     return;
   }
@@ -165,8 +187,7 @@ void lineaconfig(char* linea) {
 // silently point somewhere else.
 static void compruebalargo(const char* valor, std::size_t capacidad, const char* linea) {
   if (std::strlen(valor) >= capacidad) {
-    muestraerror("ERROR en NIVARO.CFG: Valor demasiado largo.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Valor demasiado largo.\r\n%s\r\n", linea);
   }
 }
 
@@ -176,8 +197,14 @@ static void ponetexto(char (&destino)[N], const char* valor, const char* linea) 
   copiatexto(destino, valor);
 }
 
+// The numbers of the settings; the check hears what each reading leaves of its value.
+static int16_t enteroajuste(const char* valor) {
+  if (comprobando) notavalor(valor, true);
+  return leeentero(valor);
+}
+
 static void ponecolor(int16_t& color, const char* valor) {
-  if (!MONOCROMO) color = leeentero(valor);
+  if (!MONOCROMO) color = enteroajuste(valor);
 }
 
 void comandoconfig(char* linea) {
@@ -194,6 +221,7 @@ void comandoconfig(char* linea) {
   copiatexto(valor, resto);
   quitaizq(valor);
   quitader(valor);
+  if (comprobando) notaclave(clave, valor);
 
   if (std::strncmp(clave, "DIRECCI", 7) == 0) ponetexto(DIRECCI, valor, linea);
   else if (es("SYSOP")) ponetexto(SYSOP, valor, linea);
@@ -218,15 +246,16 @@ void comandoconfig(char* linea) {
     // The -Log option and the first LOG line win: only an empty setting takes the value.
     compruebalargo(valor, sizeof LOG, linea);
     if (LOG[0] == '\0') copiatexto(LOG, valor);
-  } else if (es("PRECIOPASO")) PRECIOPASO = leedecimal(valor);
-  else if (es("IMPUESTO")) IMPUESTO = leeentero(valor);
-  else if (es("INITCONEXION")) INITCONEXION = leeentero(valor);
+  } else if (es("PRECIOPASO")) {
+    if (comprobando) notavalor(valor, false);
+    PRECIOPASO = leedecimal(valor);
+  } else if (es("IMPUESTO")) IMPUESTO = enteroajuste(valor);
+  else if (es("INITCONEXION")) INITCONEXION = enteroajuste(valor);
   else if (es("NTAR")) {
-    int16_t n = leeentero(valor);
+    int16_t n = enteroajuste(valor);
     // Beyond the tariff list a call type would read step columns it does not have.
     if (n < 0 || static_cast<std::size_t>(n) > std::size(listatarifas)) {
-      muestraerror("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
-      sistema->termina(CODIGOERROR);
+      errorconfig("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
     }
     ntar = n;
   } else if (es("TARIFAS")) entarifas = 1;
@@ -238,7 +267,6 @@ void comandoconfig(char* linea) {
   else if (es("FESTIVOS")) enfestivos = 1;
   else if (es("FINFESTIVOS")) enfestivos = 0;
   else {
-    muestraerror("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
   }
 }

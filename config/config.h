@@ -38,6 +38,10 @@ extern uint8_t entarifas, entipos, enbbs, enfestivos;
 extern int8_t tipoactual;
 
 void leeconfig();                 // the whole file; ends the program on any error (255 when missing)
+extern int lineacfg;              // the number of the line being read, 0 outside leeconfig
+// A fatal error of NIVARO.CFG: the message through the error line, then the line being read in a
+// second one, "(linea %d de NIVARO.CFG)", so that the sysop finds it; ends the program.
+void errorconfig(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 void lineaconfig(char* linea);    // classifies one line and hands it to its reader; may cut it
 void comandoconfig(char* linea);  // one keyword line; ends the program on an unknown keyword
 
@@ -51,5 +55,8 @@ void quitader(char* texto);  // blanks and tabs removed at the end, in place
 int32_t leelargo(const char* texto);   // gathered in 32 bits
 int16_t leeentero(const char* texto);  // the low 16 bits of leelargo
 float leedecimal(const char* texto);   // point or comma as separator, optional exponent; decimal text only
+// Where the number that leeentero (entero) or leedecimal reads ends: the first character it leaves;
+// the text itself when it holds no digit to read.
+const char* finnumero(const char* texto, bool entero);
 
 void reiniciaconfig();  // every setting, flag and table back to its start value

@@ -181,36 +181,47 @@ TEST(leeconfig, ErrorsEndTheRunAtTheOffendingLine) {
     std::string cfg;
     std::string error;
   } casos[] = {
-      {"SYSOP a\n-Local\n", "ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n-Local\r\n"},
+      {"SYSOP a\n-Local\n",
+       "ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n-Local\r\n(linea 2 de NIVARO.CFG)\r\n"},
       {std::string(tiposlocal) + "-local # otro\n",
-       "ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n-local \r\n"},
-      {"DIRECC 2:341/20\n", "ERROR en NIVARO.CFG: Comando desconocido\r\nDIRECC 2:341/20\r\n"},
-      {"  -Local\n", "ERROR en NIVARO.CFG: Comando desconocido\r\n-Local\r\n"},
-      {"+ Otro valor # x\n", "ERROR en NIVARO.CFG: Comando desconocido\r\n Otro valor \r\n"},
+       "ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n-local \r\n(linea 7 de NIVARO.CFG)\r\n"},
+      {"DIRECC 2:341/20\n",
+       "ERROR en NIVARO.CFG: Comando desconocido\r\nDIRECC 2:341/20\r\n(linea 1 de NIVARO.CFG)\r\n"},
+      {"  -Local\n", "ERROR en NIVARO.CFG: Comando desconocido\r\n-Local\r\n(linea 1 de NIVARO.CFG)\r\n"},
+      // Comments and empty lines count: the number is the line an editor shows.
+      {"# nota\n\n \t\nSYSOP a\nCOLOR 3 # x\n",
+       "ERROR en NIVARO.CFG: Comando desconocido\r\nCOLOR 3 \r\n(linea 5 de NIVARO.CFG)\r\n"},
+      {"+ Otro valor # x\n", "ERROR en NIVARO.CFG: Comando desconocido\r\n Otro valor \r\n(linea 1 de NIVARO.CFG)\r\n"},
       {"+TARIFAS\nN LU 12:61 14:00\n",
-       "ERROR en NIVARO.CFG: Hora de inicio de tarifa erronea.\r\nN LU 12:61 14:00\r\n"},
+       "ERROR en NIVARO.CFG: Hora de inicio de tarifa erronea.\r\nN LU 12:61 14:00\r\n(linea 2 de NIVARO.CFG)\r\n"},
       {"+TARIFAS\nN LU 08:00 25:00\n",
-       "ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\nN LU 08:00 25:00\r\n"},
+       "ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\nN LU 08:00 25:00\r\n(linea 2 de NIVARO.CFG)\r\n"},
       {"+TARIFAS\n" + repite("N LU\n", 100) + "P MA\n",
-       "ERROR en NIVARO.CFG: Demasiados apuntes de tarifas.\r\nP MA\r\n"},
-      {"+TIPOS\nLocal 1 2\n", "ERROR: No se ha definido el numero de tarifas.\r\n"},
-      {"NTAR 1\n+TIPOS\nLocal   \n", "ERROR: Datos no definidos para tipo de llamada: Local\r\n"},
-      {"NTAR 11\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nNTAR 11\r\n"},
-      {"+NTAR -1\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nNTAR -1\r\n"},
-      {"NTAR 8\n+TARIFAS\nA LU\nB LU\nA MA\nC LU\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nC LU\r\n"},
-      {"+TARIFAS\nA\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nJ\nK\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nK\r\n"},
+       "ERROR en NIVARO.CFG: Demasiados apuntes de tarifas.\r\nP MA\r\n(linea 102 de NIVARO.CFG)\r\n"},
+      {"+TIPOS\nLocal 1 2\n", "ERROR: No se ha definido el numero de tarifas.\r\n(linea 2 de NIVARO.CFG)\r\n"},
+      {"NTAR 1\n+TIPOS\nLocal   \n",
+       "ERROR: Datos no definidos para tipo de llamada: Local\r\n(linea 3 de NIVARO.CFG)\r\n"},
+      {"NTAR 11\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nNTAR 11\r\n(linea 1 de NIVARO.CFG)\r\n"},
+      {"+NTAR -1\n", "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nNTAR -1\r\n(linea 1 de NIVARO.CFG)\r\n"},
+      {"NTAR 8\n+TARIFAS\nA LU\nB LU\nA MA\nC LU\n",
+       "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nC LU\r\n(linea 6 de NIVARO.CFG)\r\n"},
+      {"+TARIFAS\nA\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nJ\nK\n",
+       "ERROR en NIVARO.CFG: Demasiadas tarifas.\r\nK\r\n(linea 13 de NIVARO.CFG)\r\n"},
       {"NTAR 1\n+TIPOS\n" + repite("T 1 2\n", 20) + "U 1 2\n",
-       "ERROR en NIVARO.CFG: Demasiados tipos de llamada.\r\nU 1 2\r\n"},
+       "ERROR en NIVARO.CFG: Demasiados tipos de llamada.\r\nU 1 2\r\n(linea 23 de NIVARO.CFG)\r\n"},
       {std::string(tiposlocal) + "-Local\n" + repite("B\n", 500) + "C, x\n",
-       "ERROR en NIVARO.CFG: Demasiadas BBS.\r\nC, x\r\n"},
+       "ERROR en NIVARO.CFG: Demasiadas BBS.\r\nC, x\r\n(linea 508 de NIVARO.CFG)\r\n"},
       {std::string(tiposlocal) + "-Local\n" + bbs36 + " ,g\n",
-       "ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n" + bbs36 + " ,g\r\n"},
+       "ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n" + bbs36 + " ,g\r\n(linea 8 de NIVARO.CFG)\r\n"},
       {"+ SISTEMA " + std::string(36, 's') + "\n",
-       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\n SISTEMA " + std::string(36, 's') + "\r\n"},
+       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\n SISTEMA " + std::string(36, 's') + "\r\n"
+           "(linea 1 de NIVARO.CFG)\r\n"},
       {"DIRECCI " + std::string(30, '1') + "\n",
-       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\nDIRECCI " + std::string(30, '1') + "\r\n"},
+       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\nDIRECCI " + std::string(30, '1') + "\r\n"
+           "(linea 1 de NIVARO.CFG)\r\n"},
       {"LOG a\nLOG " + std::string(72, 'l') + "\n",
-       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\nLOG " + std::string(72, 'l') + "\r\n"},
+       "ERROR en NIVARO.CFG: Valor demasiado largo.\r\nLOG " + std::string(72, 'l') + "\r\n"
+           "(linea 2 de NIVARO.CFG)\r\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.error);
@@ -267,7 +278,7 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
     escribefichero(d + "/nivaro.cfg", "SYSOP Ana\r\nCOLOR 3\r\n");
     resultado r = ejecutanivaro(d, {});
     EXPECT_EQ(CODIGOERROR, r.codigo);
-    EXPECT_EQ("ERROR en NIVARO.CFG: Comando desconocido\nCOLOR 3\n", r.error);
+    EXPECT_EQ("ERROR en NIVARO.CFG: Comando desconocido\nCOLOR 3\n(linea 2 de NIVARO.CFG)\n", r.error);
   }
   std::remove((d + "/nivaro.cfg").c_str());
   std::remove((d + "/fd.log").c_str());

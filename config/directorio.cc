@@ -4,10 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "config/comprueba.h"
 #include "config/config.h"
 #include "log/lineas.h"
-#include "platform/platform.h"
-#include "screen/salida.h"
 
 std::array<bbsrec*, 500> directorio;
 int16_t nbbs;
@@ -17,8 +16,7 @@ int16_t nfestivos;
 void leebbs(char* linea) {
   // The directory is full at 500; the log pass cannot add an entry either, so refuse the file.
   if (static_cast<std::size_t>(nbbs) >= directorio.size()) {
-    muestraerror("ERROR en NIVARO.CFG: Demasiadas BBS.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Demasiadas BBS.\r\n%s\r\n", linea);
   }
   // Name and group are taken apart on a copy, so an error shows the line as it was written.
   char nombre[TAMLINEAS + 1];
@@ -34,19 +32,18 @@ void leebbs(char* linea) {
   quitaizq(nombre);
   quitader(nombre);
   if (std::strlen(nombre) >= sizeof bbsrec::nombre) {
-    muestraerror("ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Nombre de BBS demasiado largo.\r\n%s\r\n", linea);
   }
   bbsrec* b = new (std::nothrow) bbsrec{};
   if (!b) {
-    muestraerror("ERROR: Memoria insuficiente leyendo BBSs.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR: Memoria insuficiente leyendo BBSs.\r\n%s\r\n", linea);
   }
   copiatexto(b->nombre, nombre);
   b->tipo = tipoactual;
   b->grupo = grupo;
   directorio[static_cast<std::size_t>(nbbs)] = b;
   ++nbbs;
+  if (comprobando) notabbs(b, linea);
 }
 
 static bool esdigito(char c) { return c >= '0' && c <= '9'; }
@@ -60,17 +57,23 @@ void leefestivo(char* linea) {
   if (linea[i] != '\0') ++i;  // the separator between month and year, whatever it is
   int anio = 0;
   for (; i < 6 && esdigito(linea[i]); ++i) anio = anio * 10 + (linea[i] - '0');
-  // Past 100 holidays the rest of this line and all later ones are dropped without a word.
-  for (int n = 2; static_cast<std::size_t>(nfestivos) < festivos.size(); ++n) {
+  // Past 100 holidays the rest of this line and all later ones are dropped, told only to the check.
+  bool condias = false;
+  for (int n = 2;; ++n) {
     char dia[3];
     palabra(linea, dia, 2, n);
     if (dia[0] == '\0') break;
+    condias = true;
+    bool cabe = static_cast<std::size_t>(nfestivos) < festivos.size();
+    if (comprobando) notadiafestivo(linea, n, dia, cabe);
+    if (!cabe) break;
     festivorec& f = festivos[static_cast<std::size_t>(nfestivos)];
     f.anio = static_cast<int16_t>(anio);
     f.dia = static_cast<uint8_t>(leeentero(dia));
     f.mes = static_cast<uint8_t>(mes);
     ++nfestivos;
   }
+  if (comprobando) notafestivo(mes, anio, linea, i, condias);
 }
 
 int comparabbs(const char* a, const char* b) {

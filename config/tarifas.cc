@@ -3,9 +3,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "config/comprueba.h"
 #include "config/config.h"
-#include "platform/platform.h"
-#include "screen/salida.h"
 
 std::array<tarifarec, 100> bandas;
 int16_t nbandas;
@@ -29,8 +28,7 @@ static void amayusculas(char* texto) {
 
 void leebanda(char* linea) {
   if (static_cast<std::size_t>(nbandas) >= bandas.size()) {
-    muestraerror("ERROR en NIVARO.CFG: Demasiados apuntes de tarifas.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Demasiados apuntes de tarifas.\r\n%s\r\n", linea);
   }
   tarifarec& b = bandas[static_cast<std::size_t>(nbandas)];
   char dias[30];
@@ -43,47 +41,45 @@ void leebanda(char* linea) {
   if (tarifanueva(b.tarifa)) {
     // A position past the list would give call types step columns they cannot hold.
     if (static_cast<std::size_t>(ntar) >= std::size(listatarifas)) {
-      muestraerror("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
-      sistema->termina(CODIGOERROR);
+      errorconfig("ERROR en NIVARO.CFG: Demasiadas tarifas.\r\n%s\r\n", linea);
     }
     copiatexto(listatarifas[ntar], b.tarifa);
     ++ntar;
   }
   if (!horavalida(b.inicio)) {
-    muestraerror("ERROR en NIVARO.CFG: Hora de inicio de tarifa erronea.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Hora de inicio de tarifa erronea.\r\n%s\r\n", linea);
   }
   if (!horavalida(b.fin)) {
-    muestraerror("ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\n%s\r\n", linea);
   }
   ++nbandas;
+  if (comprobando) notabanda(dias, linea);
 }
 
 void leetipo(char* linea) {
   if (static_cast<std::size_t>(ntipos) >= tipos.size()) {
-    muestraerror("ERROR en NIVARO.CFG: Demasiados tipos de llamada.\r\n%s\r\n", linea);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR en NIVARO.CFG: Demasiados tipos de llamada.\r\n%s\r\n", linea);
   }
   if (ntar == 0) {
-    muestraerror("ERROR: No se ha definido el numero de tarifas.\r\n");
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR: No se ha definido el numero de tarifas.\r\n");
   }
   tiporec& t = tipos[static_cast<std::size_t>(ntipos)];
   palabra(linea, t.nombre, sizeof t.nombre - 1, 1);
   char dato[10];
   palabra(linea, dato, 9, 2);
   if (dato[0] == '\0') {
-    muestraerror("ERROR: Datos no definidos para tipo de llamada: %s\r\n", t.nombre);
-    sistema->termina(CODIGOERROR);
+    errorconfig("ERROR: Datos no definidos para tipo de llamada: %s\r\n", t.nombre);
   }
+  if (comprobando) notapalabra(linea, 2, dato, false);
   t.fijo = leedecimal(dato);
   // A missing step column reads as 0.0: the pricing passes over that tariff for this call type.
   for (int p = 0; p < ntar; ++p) {
     palabra(linea, dato, 9, p + 3);
+    if (comprobando) notapalabra(linea, p + 3, dato, false);
     t.pasos[p] = leedecimal(dato);
   }
   ++ntipos;
+  if (comprobando) notatipo(linea);
 }
 
 int buscatipo(const char* texto) {

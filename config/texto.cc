@@ -39,14 +39,25 @@ void quitader(char* texto) {
 static bool esespacio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // as the C library skips
 static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
-int32_t leelargo(const char* texto) {
+// The integer the readers take from the text: where its digits begin and end (an empty run when it
+// has none), and its sign.
+static const char* enteroen(const char* texto, const char** digitos, bool* negativo) {
   const char* p = texto;
   while (esespacio(*p)) ++p;
-  bool negativo = false;
-  if (*p == '+' || *p == '-') negativo = (*p++ == '-');
+  *negativo = false;
+  if (*p == '+' || *p == '-') *negativo = (*p++ == '-');
+  *digitos = p;
+  while (esdigito(*p)) ++p;
+  return p;
+}
+
+int32_t leelargo(const char* texto) {
+  const char* p;
+  bool negativo;
+  const char* fin = enteroen(texto, &p, &negativo);
   // Gathered in 32 bits as the old runtime did: an overlong number wraps instead of saturating.
   uint32_t v = 0;
-  while (esdigito(*p)) v = v * 10u + static_cast<uint32_t>(*p++ - '0');
+  for (; p < fin; ++p) v = v * 10u + static_cast<uint32_t>(*p - '0');
   if (negativo) v = 0u - v;
   return static_cast<int32_t>(v);
 }
@@ -56,24 +67,25 @@ int16_t leeentero(const char* texto) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(leelargo(texto))));
 }
 
-float leedecimal(const char* texto) {
-  // Decimal text only: "inf", "nan" and hexadecimal forms have no decimal digits and read as 0.0.
+// The decimal number the readers take from the text: where it begins (its sign) and its decimal mark
+// (nullptr without one); returns its end, or nullptr when it has no digit.
+static const char* decimalen(const char* texto, const char** inicio, const char** marca) {
   const char* p = texto;
   while (esespacio(*p)) ++p;
-  const char* inicio = p;
+  *inicio = p;
   if (*p == '+' || *p == '-') ++p;
   const char* digitos = p;
   while (esdigito(*p)) ++p;
   bool hay = p > digitos;
-  const char* marca = nullptr;  // the decimal mark: the point, or the comma every Spanish user writes
+  *marca = nullptr;  // the decimal mark: the point, or the comma every Spanish user writes
   if (*p == '.' || *p == ',') {
-    marca = p;
+    *marca = p;
     ++p;
     const char* fraccion = p;
     while (esdigito(*p)) ++p;
     hay = hay || p > fraccion;
   }
-  if (!hay) return 0.0f;
+  if (!hay) return nullptr;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
     if (*q == '+' || *q == '-') ++q;
@@ -82,9 +94,25 @@ float leedecimal(const char* texto) {
       p = q;
     }
   }
+  return p;
+}
+
+float leedecimal(const char* texto) {
+  // Decimal text only: "inf", "nan" and hexadecimal forms have no decimal digits and read as 0.0.
+  const char *inicio, *marca;
+  const char* p = decimalen(texto, &inicio, &marca);
+  if (!p) return 0.0f;
   // Only the decimal text found above goes to strtod, which would also take hexadecimal forms, and
   // with the point it reads in any locale.
   std::string numero(inicio, p);
   if (marca) numero[static_cast<std::size_t>(marca - inicio)] = '.';
   return static_cast<float>(std::strtod(numero.c_str(), nullptr));
+}
+
+const char* finnumero(const char* texto, bool entero) {
+  const char *a, *b;
+  bool c;
+  const char* fin = entero ? enteroen(texto, &a, &c) : decimalen(texto, &a, &b);
+  if (!fin || (entero && fin == a)) return texto;  // no digit: nothing is taken
+  return fin;
 }

@@ -55,6 +55,21 @@ TEST(leedecimal, DecimalTextOnly) {
   }
 }
 
+// What the readers leave of a value is what the check of NIVARO.CFG tells the sysop is dropped.
+TEST(finnumero, EndsWhereTheReadersStop) {
+  struct {
+    const char* texto;
+    bool entero;
+    const char* resto;
+  } casos[] = {{"13.5", true, ".5"},   {" -7x", true, "x"},    {"abc", true, "abc"}, {"+", true, "+"},
+               {"12", true, ""},       {"13.5", false, ""},    {"5x", false, "x"},   {"1,2,3", false, ",3"},
+               {"-2.5e", false, "e"},  {"1e2%", false, "%"},   {"inf", false, "inf"}, {",", false, ","}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_STREQ(c.resto, finnumero(c.texto, c.entero));
+  }
+}
+
 TEST(comparabbs, LettersWithoutCaseOtherBytesAsUnsigned) {
   EXPECT_LT(comparabbs("alfa", "Beta"), 0);
   EXPECT_LT(comparabbs("Zeta", "_x"), 0);  // the underscore sorts after the letters

@@ -103,6 +103,16 @@ bool horaenbanda(const char* hora, const char* inicio, const char* fin) {
 int eligebanda(int16_t dia, const char* hora, const tiporec* tipo) {
   int16_t hh, mm;
   if (!horallamada(hora, &hh, &mm)) return -1;  // a time without ':' is in no band
+  int t;
+  if (bandallamada(dia, hh, mm, tipo, &t) < 0) return -1;
+  if (t == -1) {
+    muestraerror("ERROR en identificador de tarifa\r\n");
+    sistema->termina(CODIGOERROR);
+  }
+  return t;
+}
+
+int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* tarifa) {
   for (int i = 0; i < nbandas; ++i) {
     const tarifarec& b = bandas[static_cast<std::size_t>(i)];
     // An unknown weekday (-1) is in no day set; a holiday is only in the sets with FE (bit 7).
@@ -116,12 +126,9 @@ int eligebanda(int16_t dia, const char* hora, const tiporec* tipo) {
     }
     if (!h.valida || !entrehoras(hh, mm, h)) continue;
     int t = indicetarifa(b.tarifa);
-    if (t == -1) {
-      muestraerror("ERROR en identificador de tarifa\r\n");
-      sistema->termina(CODIGOERROR);
-    }
-    if (tipo && tipo->pasos[t] == 0.0f) continue;  // not priced under this tariff: a later band may be
-    return t;
+    if (t != -1 && tipo && tipo->pasos[t] == 0.0f) continue;  // not priced here: a later band may be
+    *tarifa = t;  // a tariff outside the list stops the search: later bands are not looked at
+    return i;
   }
   return -1;
 }
@@ -170,6 +177,10 @@ int32_t pasosllamada(int32_t segundos, float paso) {
   return entero32(pasos);
 }
 
+float costellamada(int32_t pasos, const tiporec& tipo) {
+  return static_cast<float>(static_cast<double>(pasos) * PRECIOPASO + tipo.fijo);
+}
+
 // Sums of the records, each in the width of its field; past its end it wraps instead of overflowing.
 static int32_t suma32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -202,7 +213,7 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
   int64_t centimos = 0;  // of the amount the call's line prints
   if (b) {
     int32_t pasos = pasosllamada(segundosconexion(conexion), tipo->pasos[t]);
-    coste = static_cast<float>(static_cast<double>(pasos) * PRECIOPASO + tipo->fijo);
+    coste = costellamada(pasos, *tipo);
     centimos = centimosimpresos(coste);
     b->centimos = sumacentimos(b->centimos, centimos);
     b->llamadas = suma32(b->llamadas, 1);

@@ -26,9 +26,14 @@ struct tiporec;
 // that prices the call type (nullptr: an unlisted BBS, any step length); -1 when none fits. Ends the
 // program when such a band names a tariff that is not in the list.
 int eligebanda(int16_t dia, const char* hora, const tiporec* tipo);
+// The band (index in bandas) that decides a call at hh:mm as eligebanda chooses it, or -1 when none
+// fits; *tarifa gets its tariff position, or -1 when the band names a tariff outside the list (where
+// eligebanda ends the program). Never ends the program.
+int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* tarifa);
 bool horaenbanda(const char* hora, const char* inicio, const char* fin);  // HH:MM:SS within HH:MM-HH:MM
 
 int32_t segundosconexion(const char* conexion);      // minutes:seconds plus INITCONEXION, 0 at least
 int32_t pasosllamada(int32_t segundos, float paso);  // metering steps, raised to the next whole one
+float costellamada(int32_t pasos, const tiporec& tipo);  // the steps at PRECIOPASO plus the fixed charge
 
 void reiniciacost();

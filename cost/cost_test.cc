@@ -108,6 +108,34 @@ TEST(eligebanda, UnknownIdentifierEndsTheRun) {
   EXPECT_EQ("ERROR en identificador de tarifa\r\n", e.vista.error);
 }
 
+// Which band decided, for the check of NIVARO.CFG: a tariff outside the list is told, not fatal.
+TEST(bandallamada, TellsTheBandThatDecidesWithoutEndingTheRun) {
+  entornoprueba e;
+  tarifasdeprueba();
+  ntar = 2;  // hides C
+  tiporec sina{"Nacional", 1.0f, {0.0f, 120.0f, 240.0f}};
+  struct {
+    int16_t dia, hh, mm;
+    const tiporec* tipo;
+    int banda, tarifa;
+  } casos[] = {
+      {1, 13, 59, &sina, -1, 0},       // A does not price the type; B starts at 14:00
+      {1, 14, 0, &sina, 1, 1},
+      {DIAFESTIVO, 10, 0, &sina, -1, 0},
+      {DIAFESTIVO, 10, 0, nullptr, 3, 0},
+      {5, 10, 0, &sina, 2, -1},        // C is out of the list: the run would stop there
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.dia) + " " + std::to_string(c.hh) + ":" + std::to_string(c.mm));
+    int tarifa = 0;
+    EXPECT_EQ(c.banda, bandallamada(c.dia, c.hh, c.mm, c.tipo, &tarifa));
+    if (c.banda >= 0) {
+      EXPECT_EQ(c.tarifa, tarifa);
+    }
+  }
+  EXPECT_EQ("", e.vista.error);
+}
+
 // What the bands and the holidays were found to say is kept between calls: it must follow them.
 TEST(eligebanda, BandChangedBetweenCallsIsReadAgain) {
   entornoprueba e;

@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include "cmdline/cmdline.h"
+#include "config/comprueba.h"
 #include "config/config.h"
 #include "log/log.h"
 #include "platform/flujo.h"
@@ -85,6 +86,8 @@ int nivaro(int argc, char** argv) {
   muestratitulo();
   leeparametros(argc, argv);
   if (dvversion() != 0) dvpresente = 1;
+  // The check reads NIVARO.CFG as below and stops there: no lock, no screen, nothing written.
+  if (comprobacion) return compruebaconfig() == 0 ? 0 : CODIGOERROR;
   leeconfig();
   if (!solopantalla) ocupacarpeta();  // a run that is only shown writes nothing
   preparapantalla();

@@ -1,7 +1,9 @@
 // driver.h: the run from start to exit and the routine that ends every run.
 #pragma once
 
-int nivaro(int argc, char** argv);  // the main sequence; returns 1 after a complete run
+// The main sequence; returns 1 after a complete run, and after -Comprueba 0 when it found nothing to
+// warn of, CODIGOERROR when it did.
+int nivaro(int argc, char** argv);
 
 // The screen of the run once the configuration is read: the light shade over the whole screen in
 // the text colours, the title panel on top, and the work window left as the current text window.

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -150,17 +149,11 @@ TEST(nivaro, ScreenOnlyRunShowsEverythingAndWritesNothing) {
   std::filesystem::copy(NIVARO_FUENTES "/examples", d, std::filesystem::copy_options::recursive);
   std::filesystem::create_directories(d + "/MAIL");
   escribefichero(d + "/COSTES.TXT", "informe anterior\r\n");
-  auto foto = [&] {
-    std::map<std::string, std::string> f;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(d))
-      f[e.path().string()] = e.is_regular_file() ? leefichero(e.path().string()) : "/";
-    return f;
-  };
-  auto antes = foto();
+  auto antes = fotocarpeta(d);
   resultado r = ejecutanivaro(d, {"-Pantalla"});
   EXPECT_EQ(1, r.codigo);
   EXPECT_EQ("", r.error);
-  EXPECT_EQ(antes, foto());
+  EXPECT_EQ(antes, fotocarpeta(d));
   // The calls, the totals, then the list a run appends to COSTES.
   std::size_t llamada = r.salida.find(" 21/10/91 03:18:27 Club Norte ");
   std::size_t total = r.salida.find("Total factura.:");

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cmdline/cmdline.h"
+#include "config/comprueba.h"
 #include "config/config.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
@@ -176,6 +177,13 @@ std::string contenidode(std::FILE* f) {
 
 bool existefichero(const std::string& ruta) { return ::access(ruta.c_str(), F_OK) == 0; }
 
+std::map<std::string, std::string> fotocarpeta(const std::string& carpeta) {
+  std::map<std::string, std::string> f;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(carpeta))
+    f[e.path().string()] = e.is_regular_file() ? leefichero(e.path().string()) : "/";
+  return f;
+}
+
 resultado ejecutanivaro(const std::string& carpeta, const std::vector<std::string>& argumentos) {
   const char* bin = std::getenv("NIVARO_BIN");
   std::string programa = bin ? bin : "nivaro";
@@ -261,6 +269,7 @@ std::vector<std::string> lineasesperadas(const std::string& contenido) {
 
 void reiniciatodo() {
   reiniciaconfig();
+  reiniciacomprueba();
   reiniciadirectorio();
   reiniciatarifas();
   reiniciacmdline();

@@ -115,6 +115,9 @@ void escribefichero(const std::string& ruta, const std::string& contenido);
 std::string leefichero(const std::string& ruta);           // empty when missing
 std::string contenidode(std::FILE* f);                     // all a stream written by the test holds
 bool existefichero(const std::string& ruta);
+// Every file and folder below the folder, by its path, with the contents of each file ("/" for a
+// folder): what a run that writes nothing must leave as it found it.
+std::map<std::string, std::string> fotocarpeta(const std::string& carpeta);
 struct resultado {
   int codigo;
   std::string salida, error;
