@@ -18,6 +18,7 @@
 #include "screen/salida.h"
 
 fecharec fechaactual;
+const char* direccionactual = "";
 int32_t llamadassinfecha;
 
 // The log while the pass reads it; a fatal error in the pass leaves it open for the end of the program.
@@ -25,6 +26,7 @@ static ficherolineas* ficherolog;
 
 void reinicialog() {
   fechaactual = fecharec{};
+  direccionactual = "";
   llamadassinfecha = 0;
   if (ficherolog) cierralineas(ficherolog);
   ficherolog = nullptr;
@@ -228,7 +230,9 @@ static int32_t bytestransferencia(const char* linea, int largo) {
 static void entregallamada(const llamadarec& ll) {
   fecharec actual = fechaactual;
   fechaactual = ll.numeros;
+  direccionactual = ll.direccion;
   anotallamada(ll.nombre, ll.fecha, ll.numeros.mes, ll.dia, ll.hora, ll.conexion, ll.enviados, ll.recibidos);
+  direccionactual = "";
   fechaactual = actual;
 }
 

@@ -1,0 +1,75 @@
+#include "report/datos.h"
+
+#include <string>
+
+#include "cmdline/cmdline.h"
+#include "config/config.h"
+#include "platform/flujo.h"
+#include "platform/platform.h"
+#include "report/csv.h"
+#include "report/informe.h"
+#include "screen/salida.h"
+
+bool condatos;
+
+static bool abiertos;         // abredatos has run
+static flujo* fcsv;           // the CSV file while the run writes it
+static std::string filadatos;  // one row at a time; its room stays for the next
+
+void reiniciadatos() {
+  condatos = abiertos = false;
+  fcsv = nullptr;
+  filadatos.clear();
+}
+
+bool fechanumeros(const char* fecha, int* dia, int* mes, int* anio) {
+  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+  if (!(cifra(fecha[0]) || fecha[0] == ' ') || !cifra(fecha[1]) || fecha[2] != '/' || !cifra(fecha[3]) ||
+      !cifra(fecha[4]) || fecha[5] != '/' || !cifra(fecha[6]) || !cifra(fecha[7]) || fecha[8] != '\0')
+    return false;
+  *dia = (fecha[0] == ' ' ? 0 : fecha[0] - '0') * 10 + (fecha[1] - '0');
+  *mes = (fecha[3] - '0') * 10 + (fecha[4] - '0');
+  int dos = (fecha[6] - '0') * 10 + (fecha[7] - '0');
+  *anio = dos >= 80 ? 1900 + dos : 2000 + dos;
+  return *dia >= 1 && *dia <= 31 && *mes >= 1 && *mes <= 12;
+}
+
+// A binary stream: the rows carry their own CR LF.
+static flujo* creadatos(const char* nombre) {
+  flujo* f = abreflujo(nombre, "wb");
+  if (!f) {
+    muestraerror("ERROR: Imposible crear fichero %s\r\n", nombre);
+    sistema->termina(CODIGOERROR);
+  }
+  return f;
+}
+
+void abredatos() {
+  if (abiertos) return;
+  abiertos = true;
+  if (solopantalla) return;
+  if (CSV[0] != '\0') {
+    fcsv = creadatos(CSV);
+    escribeflujo(fcsv, cabeceracsv);
+  }
+  condatos = fcsv != nullptr;
+}
+
+void anotadatos(const llamadadatos& ll) {
+  if (fcsv) {
+    filadatos.clear();
+    filacsv(filadatos, ll);
+    escribebytes(fcsv, filadatos.data(), filadatos.size());
+  }
+}
+
+void cierradatos() {
+  abredatos();  // a run without calls still has its header row
+  condatos = false;
+  // Each stream is let go before it is closed: a failed close ends the program, and the end of the
+  // program must not meet it again.
+  if (flujo* f = fcsv) {
+    fcsv = nullptr;
+    cierrainforme(f, CSV);
+  }
+}
