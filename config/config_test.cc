@@ -37,6 +37,7 @@ TEST(comandoconfig, TextSettingsKeepCaseAndInnerBlanks) {
       {"AREA\tR34.Fido\n", AREA, "R34.Fido"},
       {"COSTE_BBS b.txt\nCOSTE_MES m.txt\nCOSTE_GRP g.txt\n", COSTE_GRP, "g.txt"},
       {"+csv  Llamadas 1991.CSV  # hoja\n", CSV, "Llamadas 1991.CSV"},
+      {"HTML a.htm\nhtml Informe.HTM\n", HTML, "Informe.HTM"},
       {" \n\t\n   # nada\n# SYSOP x\n", SYSOP, ""},
   };
   for (const auto& c : casos) {
@@ -221,12 +222,12 @@ TEST(leeconfig, ErrorsEndTheRunAtTheOffendingLine) {
   }
 }
 
-// A cut file name would put the rows somewhere else than the sysop said.
-TEST(comandoconfig, CsvNameBeyondItsRoomIsRefused) {
+// A cut file name would put the rows or the page somewhere else than the sysop said.
+TEST(comandoconfig, CsvAndHtmlNamesBeyondTheirRoomAreRefused) {
   struct {
     const char* clave;
     const char* ajuste;
-  } casos[] = {{"CSV", CSV}};
+  } casos[] = {{"CSV", CSV}, {"HTML", HTML}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.clave);
     {

@@ -7,6 +7,7 @@
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/csv.h"
+#include "report/html.h"
 #include "report/informe.h"
 #include "screen/salida.h"
 
@@ -14,12 +15,14 @@ bool condatos;
 
 static bool abiertos;         // abredatos has run
 static flujo* fcsv;           // the CSV file while the run writes it
+static flujo* fhtml;          // the HTML page, written whole at the end
 static std::string filadatos;  // one row at a time; its room stays for the next
 
 void reiniciadatos() {
   condatos = abiertos = false;
-  fcsv = nullptr;
+  fcsv = fhtml = nullptr;
   filadatos.clear();
+  reiniciahtml();
 }
 
 bool fechanumeros(const char* fecha, int* dia, int* mes, int* anio) {
@@ -34,7 +37,7 @@ bool fechanumeros(const char* fecha, int* dia, int* mes, int* anio) {
   return *dia >= 1 && *dia <= 31 && *mes >= 1 && *mes <= 12;
 }
 
-// A binary stream: the rows carry their own CR LF.
+// Binary streams: the rows carry their own CR LF, and the page is UTF-8 as it stands.
 static flujo* creadatos(const char* nombre) {
   flujo* f = abreflujo(nombre, "wb");
   if (!f) {
@@ -52,7 +55,8 @@ void abredatos() {
     fcsv = creadatos(CSV);
     escribeflujo(fcsv, cabeceracsv);
   }
-  condatos = fcsv != nullptr;
+  if (HTML[0] != '\0') fhtml = creadatos(HTML);
+  condatos = fcsv || fhtml;
 }
 
 void anotadatos(const llamadadatos& ll) {
@@ -61,15 +65,21 @@ void anotadatos(const llamadadatos& ll) {
     filacsv(filadatos, ll);
     escribebytes(fcsv, filadatos.data(), filadatos.size());
   }
+  if (fhtml) acumulahtml(ll);
 }
 
 void cierradatos() {
-  abredatos();  // a run without calls still has its header row
+  abredatos();  // a run without calls still has its header row and its page
   condatos = false;
   // Each stream is let go before it is closed: a failed close ends the program, and the end of the
   // program must not meet it again.
   if (flujo* f = fcsv) {
     fcsv = nullptr;
     cierrainforme(f, CSV);
+  }
+  if (flujo* f = fhtml) {
+    fhtml = nullptr;
+    escribehtml(f);
+    cierrainforme(f, HTML);
   }
 }

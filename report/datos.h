@@ -1,6 +1,7 @@
-// datos.h: every call line of the call report also as data, for the CSV file (CSV) that a
-// spreadsheet reads. It is a file of the run; a run that is only shown does not write it. While it is
-// not set the pricing does nothing more per call than test condatos.
+// datos.h: every call line of the call report also as data, for the two files a spreadsheet or a
+// browser reads: the CSV file (CSV) and the HTML page (HTML). Both are files of the run; a run that
+// is only shown writes neither. While neither is set the pricing does nothing more per call than
+// test condatos.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +24,13 @@ struct llamadadatos {
   int16_t diasemana;      // 0 Monday to 6 Sunday, -1 when the log's day name was none of them
 };
 
-extern bool condatos;  // the CSV file is being written: hand every call to anotadatos
+extern bool condatos;  // a CSV file or an HTML page is being written: hand every call to anotadatos
 
-// Creates the CSV file with its header row when it is set; ends the program when it cannot be
+// Creates the files that are set, the CSV with its header row; ends the program when one cannot be
 // created. Called before the first call line, and by the totals when there was none; once a run.
 void abredatos();
 void anotadatos(const llamadadatos& ll);
-// After the last call: the file closed; a failed write ends the program.
+// After the last call: the HTML page written, both files closed; a failed write ends the program.
 void cierradatos();
 
 // The numbers of a call line's date dd/mm/yy (the day's first digit may be a blank), the year in

@@ -77,9 +77,10 @@ TEST(datos, RunWithoutCallsWritesTheHeaderAlone) {
             e.fs.ficheros["LLAMADAS.CSV"]);
 }
 
-TEST(datos, RunThatIsOnlyShownWritesNoFile) {
+TEST(datos, RunThatIsOnlyShownWritesNeitherFile) {
   entornoprueba e;
   nodocsv(e);
+  copiatexto(HTML, "COSTES.HTM");
   solopantalla = true;
   e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club, 2:2/2\n= 10:00:05  CONNECT\n$ 10:01:00  Fin, 1:50 0\n";
   EXPECT_EQ(-1, e.codigosalida([] {
@@ -87,22 +88,27 @@ TEST(datos, RunThatIsOnlyShownWritesNoFile) {
     totalesinforme();
   }));
   EXPECT_EQ(0u, e.fs.ficheros.count("LLAMADAS.CSV"));
+  EXPECT_EQ(0u, e.fs.ficheros.count("COSTES.HTM"));
   EXPECT_FALSE(condatos);
 }
 
 TEST(datos, FileThatCannotBeCreatedOrWrittenEndsTheRun) {
   struct {
+    const char* nombre;
     bool abre;  // created, but its writes fail
     const char* error;
   } casos[] = {
-      {false, "ERROR: Imposible crear fichero LLAMADAS.CSV\r\n"},
-      {true, "ERROR: Imposible escribir fichero LLAMADAS.CSV\r\n"},
+      {"LLAMADAS.CSV", false, "ERROR: Imposible crear fichero LLAMADAS.CSV\r\n"},
+      {"COSTES.HTM", false, "ERROR: Imposible crear fichero COSTES.HTM\r\n"},
+      {"LLAMADAS.CSV", true, "ERROR: Imposible escribir fichero LLAMADAS.CSV\r\n"},
+      {"COSTES.HTM", true, "ERROR: Imposible escribir fichero COSTES.HTM\r\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.error);
     entornoprueba e;
     nodocsv(e);
-    (c.abre ? e.fs.nograba : e.fs.noabre).insert("LLAMADAS.CSV");
+    copiatexto(HTML, "COSTES.HTM");
+    (c.abre ? e.fs.nograba : e.fs.noabre).insert(c.nombre);
     e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club, 2:2/2\n= 10:00:05  CONNECT\n$ 10:01:00  Fin, 1:50 0\n";
     EXPECT_EQ(CODIGOERROR, e.codigosalida([] {
       procesalog();

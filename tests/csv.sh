@@ -5,7 +5,7 @@
 # that add up exactly to the call report's total and to every line of COSTE_BBS and COSTE_MES.
 # Arguments: <nivaro binary> <source dir>.
 set -u
-bin=$1
+bin=$(realpath "$1")
 src=$2
 command -v python3 >/dev/null || { echo "python3 is not installed"; exit 77; }
 dir=$(mktemp -d "${TMPDIR:-/tmp}/nivaro-csv-prueba.XXXXXX")
