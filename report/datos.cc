@@ -47,10 +47,38 @@ static flujo* creadatos(const char* nombre) {
   return f;
 }
 
+// Two names of files of the run that the file seam finds as one file: letter case aside, '\' as '/'.
+static bool mismofichero(const char* a, const char* b) {
+  auto normal = [](char c) {
+    unsigned char u = mayuscula(static_cast<unsigned char>(c));
+    return u == '\\' ? static_cast<unsigned char>('/') : u;
+  };
+  for (; *a && *b; ++a, ++b)
+    if (normal(*a) != normal(*b)) return false;
+  return *a == *b;
+}
+
+// The CSV file or the page under the name of another file of the run would take its place when the
+// run completes: the log, the configuration or a report would be lost. Such a run stops first.
+static void compruebanombre(const char* clave, const char* nombre) {
+  const struct {
+    const char* clave;
+    const char* nombre;
+  } otros[] = {{"LOG", LOG},       {"COSTES", COSTES}, {"COSTE_BBS", COSTE_BBS},   {"COSTE_MES", COSTE_MES},
+               {"CSV", CSV},       {"HTML", HTML},     {"NIVARO.CFG", "NIVARO.CFG"}, {"NIVARO.DAT", "NIVARO.DAT"}};
+  for (const auto& o : otros) {
+    if (o.nombre == nombre || o.nombre[0] == '\0' || !mismofichero(nombre, o.nombre)) continue;
+    muestraerror("ERROR: %s y %s son el mismo fichero: %s\r\n", clave, o.clave, nombre);
+    sistema->termina(CODIGOERROR);
+  }
+}
+
 void abredatos() {
   if (abiertos) return;
   abiertos = true;
   if (solopantalla) return;
+  if (CSV[0] != '\0') compruebanombre("CSV", CSV);
+  if (HTML[0] != '\0') compruebanombre("HTML", HTML);
   if (CSV[0] != '\0') {
     fcsv = creadatos(CSV);
     escribeflujo(fcsv, cabeceracsv);

@@ -117,3 +117,35 @@ TEST(datos, FileThatCannotBeCreatedOrWrittenEndsTheRun) {
     EXPECT_EQ(c.error, e.vista.error);
   }
 }
+
+// A CSV file or page that names another file of the run would replace it when the run completes.
+TEST(datos, NameOfAnotherFileOfTheRunIsRefused) {
+  struct {
+    const char *linea, *error;
+  } casos[] = {
+      {"+CSV fd.log", "ERROR: CSV y LOG son el mismo fichero: fd.log\r\n"},
+      {"+CSV Costes.Txt", "ERROR: CSV y COSTES son el mismo fichero: Costes.Txt\r\n"},
+      {"+HTML LLAMADAS.CSV", "ERROR: CSV y HTML son el mismo fichero: LLAMADAS.CSV\r\n"},
+      {"+HTML Nivaro.Cfg", "ERROR: HTML y NIVARO.CFG son el mismo fichero: Nivaro.Cfg\r\n"},
+      {"+CSV NIVARO.DAT", "ERROR: CSV y NIVARO.DAT son el mismo fichero: NIVARO.DAT\r\n"},
+      {"+HTML SUB\\P.HTM", ""},
+      {"+HTML COSTES.TXT.HTM", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linea);
+    entornoprueba e;
+    nodocsv(e);
+    char linea[64];
+    copiatexto(linea, c.linea);
+    lineaconfig(linea);
+    e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club, 2:2/2\n= 10:00:05  CONNECT\n$ 10:01:00  Fin, 1:50 0\n";
+    std::string antes = e.fs.ficheros["FD.LOG"];
+    int codigo = e.codigosalida([] {
+      procesalog();
+      totalesinforme();
+    });
+    EXPECT_EQ(c.error[0] ? CODIGOERROR : -1, codigo);
+    EXPECT_EQ(c.error, e.vista.error);
+    EXPECT_EQ(antes, e.fs.ficheros["FD.LOG"]);
+  }
+}
