@@ -25,6 +25,8 @@ char COSTES[72];
 char COSTE_BBS[72];
 char COSTE_MES[72];
 char COSTE_GRP[72];
+char CSV[72];
+char HTML[72];
 char LOG[72];
 float PRECIOPASO;
 int16_t IMPUESTO;
@@ -44,7 +46,7 @@ void reiniciaconfig() {
   ficherocfg = nullptr;
   lineacfg = 0;
   DIRECCI[0] = SYSOP[0] = SISTEMA[0] = '\0';
-  COSTES[0] = COSTE_BBS[0] = COSTE_MES[0] = COSTE_GRP[0] = LOG[0] = AREA[0] = NETMAIL[0] = '\0';
+  COSTES[0] = COSTE_BBS[0] = COSTE_MES[0] = COSTE_GRP[0] = CSV[0] = HTML[0] = LOG[0] = AREA[0] = NETMAIL[0] = '\0';
   MONOCROMO = 0;
   reiniciasalida();
   directvideo = 0;
@@ -242,6 +244,8 @@ void comandoconfig(char* linea) {
   else if (es("COSTE_BBS")) ponetexto(COSTE_BBS, valor, linea);
   else if (es("COSTE_MES")) ponetexto(COSTE_MES, valor, linea);
   else if (es("COSTE_GRP")) ponetexto(COSTE_GRP, valor, linea);
+  else if (es("CSV")) ponetexto(CSV, valor, linea);
+  else if (es("HTML")) ponetexto(HTML, valor, linea);
   else if (es("LOG")) {
     // The -Log option and the first LOG line win: only an empty setting takes the value.
     compruebalargo(valor, sizeof LOG, linea);

@@ -26,6 +26,8 @@ extern char COSTES[72];     // the call report file; empty: none
 extern char COSTE_BBS[72];
 extern char COSTE_MES[72];  // empty also switches the month totals off
 extern char COSTE_GRP[72];
+extern char CSV[72];        // the calls as a CSV file for a spreadsheet; empty: none
+extern char HTML[72];       // the costs as an HTML page with charts; empty: none
 extern char LOG[72];        // the mailer log; the -Log option fills it first
 extern float PRECIOPASO;
 extern int16_t IMPUESTO;

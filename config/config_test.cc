@@ -36,6 +36,8 @@ TEST(comandoconfig, TextSettingsKeepCaseAndInnerBlanks) {
       {"sistema 12345678901234567890123456789012345\n", SISTEMA, "12345678901234567890123456789012345"},
       {"AREA\tR34.Fido\n", AREA, "R34.Fido"},
       {"COSTE_BBS b.txt\nCOSTE_MES m.txt\nCOSTE_GRP g.txt\n", COSTE_GRP, "g.txt"},
+      {"+csv  Llamadas 1991.CSV  # hoja\n", CSV, "Llamadas 1991.CSV"},
+      {"HTML a.htm\nhtml Informe.HTM\n", HTML, "Informe.HTM"},
       {" \n\t\n   # nada\n# SYSOP x\n", SYSOP, ""},
   };
   for (const auto& c : casos) {
@@ -228,6 +230,26 @@ TEST(leeconfig, ErrorsEndTheRunAtTheOffendingLine) {
     entornoprueba e;
     EXPECT_EQ(CODIGOERROR, leeconfigprueba(e, c.cfg));
     EXPECT_EQ(c.error, e.vista.error);
+  }
+}
+
+// A cut file name would put the rows or the page somewhere else than the sysop said.
+TEST(comandoconfig, CsvAndHtmlNamesBeyondTheirRoomAreRefused) {
+  struct {
+    const char* clave;
+    const char* ajuste;
+  } casos[] = {{"CSV", CSV}, {"HTML", HTML}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.clave);
+    {
+      entornoprueba e;
+      EXPECT_EQ(-1, leeconfigprueba(e, std::string(c.clave) + " " + std::string(71, 'f') + "\n"));
+      EXPECT_EQ(std::string(71, 'f'), c.ajuste);
+    }
+    const std::string linea = std::string(c.clave) + " " + std::string(72, 'f');
+    entornoprueba e;
+    EXPECT_EQ(CODIGOERROR, leeconfigprueba(e, linea + "\n"));
+    EXPECT_EQ(0u, e.vista.error.rfind("ERROR en NIVARO.CFG: Valor demasiado largo.\r\n" + linea + "\r\n", 0));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "log/identifica.h"
 #include "log/log.h"
 #include "platform/platform.h"
+#include "report/datos.h"
 #include "report/formato.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
@@ -211,8 +212,10 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
   if (t < 0) sinbanda(fecha, hora, nombre);
   float coste = 0.0f;
   int64_t centimos = 0;  // of the amount the call's line prints
+  int32_t segundos = 0, pasos = 0;
   if (b) {
-    int32_t pasos = pasosllamada(segundosconexion(conexion), tipo->pasos[t]);
+    segundos = segundosconexion(conexion);
+    pasos = pasosllamada(segundos, tipo->pasos[t]);
     coste = costellamada(pasos, *tipo);
     centimos = centimosimpresos(coste);
     b->centimos = sumacentimos(b->centimos, centimos);
@@ -227,4 +230,10 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
     m.centimos = sumacentimos(m.centimos, centimos);
   }
   lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr);
+  if (condatos) {  // the CSV file or the HTML page is set: the same call as data
+    llamadadatos d{fecha, hora, nombre, direccionactual, b ? b->grupo : '\0', b ? tipo->nombre : nullptr,
+                   b ? listatarifas[t] : nullptr, segundos, pasos, b ? &coste : nullptr, centimos, enviados,
+                   recibidos, diasemana};
+    anotadatos(d);
+  }
 }

@@ -18,6 +18,7 @@
 #include "screen/salida.h"
 
 fecharec fechaactual;
+const char* direccionactual = "";
 int32_t llamadassinfecha;
 
 // The log while the pass reads it; a fatal error in the pass leaves it open for the end of the program.
@@ -25,6 +26,7 @@ static ficherolineas* ficherolog;
 
 void reinicialog() {
   fechaactual = fecharec{};
+  direccionactual = "";
   llamadassinfecha = 0;
   if (ficherolog) cierralineas(ficherolog);
   ficherolog = nullptr;
@@ -151,7 +153,7 @@ static void pausa() {
 // The call in hand while the pass follows it; the texts hold their settings' lengths.
 struct llamadarec {
   char nombre[36];
-  char direccion[20];  // kept from an earlier call line when a call line has no ','
+  char direccion[20];  // empty when the call line gives none
   char hora[9];
   char conexion[16];   // a token of an end line is cut to 5; a computed time is not
   int32_t enviados, recibidos;
@@ -177,6 +179,9 @@ static void leellamada(const char* linea, int largo, llamadarec& ll) {
   // The name ends at the first ',' from column 20, which is that one unless it comes before.
   bool sabida = !coma || coma >= linea + 20;
   hastacoma(linea, largo, 20, 35, ll.nombre, coma, sabida);
+  // A call line without an address is known by its name alone: the address of an earlier call would
+  // find that call's BBS in the address cache and charge it this call.
+  ll.direccion[0] = '\0';
   if (coma) {
     const char* d = coma + 1;
     while (*d == ' ') ++d;
@@ -225,7 +230,9 @@ static int32_t bytestransferencia(const char* linea, int largo) {
 static void entregallamada(const llamadarec& ll) {
   fecharec actual = fechaactual;
   fechaactual = ll.numeros;
+  direccionactual = ll.direccion;
   anotallamada(ll.nombre, ll.fecha, ll.numeros.mes, ll.dia, ll.hora, ll.conexion, ll.enviados, ll.recibidos);
+  direccionactual = "";
   fechaactual = actual;
 }
 

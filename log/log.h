@@ -9,6 +9,7 @@ struct fecharec {
   int16_t anio;  // the two year characters converted, 91
 };
 extern fecharec fechaactual;  // the latest date line; all 0 before the first one
+extern const char* direccionactual;  // the node address of the call being priced; "" outside one
 // The call lines before the first date line of the log, connected or not and whatever the filters:
 // they have no date to be priced on, and the run says how many it left out.
 extern int32_t llamadassinfecha;

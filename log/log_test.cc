@@ -223,6 +223,23 @@ TEST(procesalog, CommaBeforeTheNameStartsTheAddress) {
   EXPECT_EQ(1, directorio[0]->llamadas);  // charged to Club by its name
 }
 
+// A call line without a ',' has no address: it is known by its name, never by the address of the
+// call before it, which the cache would charge it to.
+TEST(procesalog, CallLineWithoutAddressIsKnownByItsName) {
+  entornoprueba e;
+  leeconfigprueba(e, "LOG FD.LOG\nPRECIOPASO 10\nTARIFAS\nA LU-DO 00:00 23:59\n+FINTARIFAS\n"
+                     "TIPOS\nLocal 1 60\n+FINTIPOS\n-Local\nClub\nOtra\n");
+  e.fs.ficheros["FD.LOG"] = FECHA LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n"
+                            "+ 11:00:00  Calling Otra\n" CONECTA "$ 11:01:00  Fin, 0:55 0\n"
+                            "+ 12:00:00  Calling Nueva\n" CONECTA "$ 12:01:00  Fin, 0:55 0\n";
+  EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+  ASSERT_EQ(2, nbbs);
+  EXPECT_EQ(1, directorio[0]->llamadas);  // Club
+  EXPECT_EQ(1, directorio[1]->llamadas);  // Otra
+  EXPECT_EQ(2200, costetotal);            // Nueva is not in the directory: not priced
+  EXPECT_NE(std::string::npos, e.vista.normal.find(" 05/09/91 12:00:00 Nueva" + std::string(23, ' ') + "0" + std::string(8, ' ') + "0   0:55  ??????"));
+}
+
 // A call counts in the month of its call line, a session that runs into the next month included; the
 // calls after the date line count in the new month.
 TEST(procesalog, CallCountsInTheMonthOfItsCallLine) {

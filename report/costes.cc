@@ -13,7 +13,7 @@
 #include "report/mensaje.h"
 #include "screen/salida.h"
 
-static const char* const nombresmes[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+const char* const nombresmes[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                                            "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 // The report file, created or emptied; its failure ends the program before any message exists.

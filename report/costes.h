@@ -2,5 +2,7 @@
 // file and, with NETMAIL set, to a stored message.
 #pragma once
 
+extern const char* const nombresmes[12];  // "Enero" to "Diciembre"
+
 void informebbs();  // ends the program when the file cannot be created
 void informemes();

@@ -12,6 +12,7 @@
 #include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
+#include "report/datos.h"
 #include "report/formato.h"
 #include "report/mensaje.h"
 #include "screen/salida.h"
@@ -88,6 +89,7 @@ void cabecerainforme() {
     }
     encabeza(fcostes, "\n");
   }
+  abredatos();
 }
 
 // One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
@@ -213,6 +215,7 @@ void totalesinforme() {
     cierrainforme(f, COSTES);
   }
   cierramensaje();
+  cierradatos();
 }
 
 void cierrainforme(flujo* f, const char* nombre) {
@@ -224,4 +227,5 @@ void cierrainforme(flujo* f, const char* nombre) {
 void reiniciainforme() {
   lineasinforme = 0;
   fcostes = nullptr;
+  reiniciadatos();
 }

@@ -12,9 +12,10 @@ extern flujo* fcostes;      // the COSTES file while the report is written
 // One call line; coste nullptr marks a call to an unlisted BBS ("??????").
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
                   int32_t recibidos, const float* coste);
-void cabecerainforme();  // before the first line; may end the program
+void cabecerainforme();  // before the first line, which also creates the CSV and HTML files; may end
+                         // the program
 void totalesinforme();   // the totals with IVA, and a warning of the calls left without a date; closes
-                         // the file and the message
+                         // the file, the message and the CSV file, and writes the HTML page
 
 // The 46 characters of the credit line inside the banner frame of every report.
 extern const char textocredito[47];
@@ -37,4 +38,4 @@ void cierramensaje();
 // "ERROR: Imposible escribir fichero %s\r\n" and code 1.
 void cierrainforme(flujo* f, const char* nombre);
 
-void reiniciainforme();
+void reiniciainforme();  // the CSV and HTML files that go with the report too

@@ -3,8 +3,9 @@
 # Usage: deps.sh run|test|fuzz|deb
 #   run   the build: cmake, ninja, g++ and GoogleTest (the build makes the tests too)
 #   test  the build, and the tools that only some tests use: tmux (the terminal tests), crashmail
-#         (the FidoNet tosser that reads our stored messages), groff and man (the manual page), and
-#         clang with its sanitizer and fuzzer runtimes (the fuzz targets and the clang build of CI)
+#         (the FidoNet tosser that reads our stored messages), groff and man (the manual page),
+#         clang with its sanitizer and fuzzer runtimes (the fuzz targets and the clang build of CI),
+#         python3 (reads the CSV file back) and chromium (opens the HTML page in a real browser)
 #   fuzz  the build and clang with its runtimes
 #   deb   the build and what CPack needs for a Debian package: file and dpkg-shlibdeps (dpkg-dev)
 # As root it runs apt-get update, then installs the missing packages; a tool of the tests that the
@@ -14,7 +15,7 @@ set -eu
 construccion=(cmake ninja-build g++ libgtest-dev)
 case ${1:-} in
   run) pruebas=() ;;
-  test) pruebas=(tmux crashmail groff-base man-db clang libclang-rt-dev) ;;
+  test) pruebas=(tmux crashmail groff-base man-db clang libclang-rt-dev python3 chromium) ;;
   fuzz) pruebas=(clang libclang-rt-dev) ;;
   deb) construccion+=(file dpkg-dev) pruebas=() ;;
   *) echo "usage: deps.sh run|test|fuzz|deb" >&2; exit 2 ;;

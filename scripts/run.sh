@@ -40,7 +40,7 @@ netmail=$(linux "$(valor NETMAIL)")
 code=$?
 echo
 echo "nivaro: exit code $code (a complete run ends with 1); it ran in $dir"
-for par in "COSTES:calls" "COSTE_BBS:cost per BBS" "COSTE_MES:cost per month"; do
+for par in "COSTES:calls" "COSTE_BBS:cost per BBS" "COSTE_MES:cost per month" "CSV:CSV of calls" "HTML:HTML page"; do
   nombre=$(linux "$(valor "${par%%:*}")")
   [ -n "$nombre" ] || continue
   if [ -e "$nombre" ]; then estado=""; else estado="  (not written)"; fi
@@ -50,7 +50,8 @@ if [ -n "$netmail" ]; then
   mensajes=$(cd "$netmail" && ls -1v -- *.msg 2>/dev/null | paste -sd ' ' -)
   printf '  messages:               %s%s\n' "$dir/$netmail" "${mensajes:+  ($mensajes)}"
 fi
-echo "Reports are code page 437 with CR LF: iconv -f CP437 -t UTF-8 FILE shows them on a terminal."
+echo "Reports are code page 437 with CR LF: iconv -f CP437 -t UTF-8 FILE shows them on a terminal;"
+echo "the CSV file and the HTML page are UTF-8."
 case $code in
   1) exit 0 ;;
   255) [ -e "$dir/NIVARO.CFG" ] || [ -e "$dir/nivaro.cfg" ] && exit 1; exit 0 ;;

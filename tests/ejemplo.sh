@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The bundled example node runs to its end: exit code 1, the three reports complete, one message per
-# report in the NETMAIL folder, and the work file gone. Arguments: <nivaro binary> <source dir>.
+# report in the NETMAIL folder, the calls as CSV and the HTML page, and the work file gone.
+# Arguments: <nivaro binary> <source dir>.
 set -u
 bin=$1
 src=$2
@@ -31,5 +32,12 @@ for n in 1 2 3; do
   [ "$asunto" = "${asuntos[$n]}" ] || fallo "$n.msg subject '$asunto'"
   tail -c +191 "$dir/MAIL/$n.msg" | head -c 20 | grep -q '^AREA: COSTES.LOCAL' || fallo "$n.msg lacks its AREA line"
 done
+# csv.sh reads the CSV file through; here it is only there, a row per call line after its header.
+[ "$(head -1 "$dir/LLAMADAS.CSV")" = $'fecha,hora,bbs,direccion,grupo,tipo,tarifa,segundos,pasos,importe,recibidos,enviados,listada\r' ] ||
+  fallo "LLAMADAS.CSV missing or without its header row"
+llamadas=$(grep -c -E '^ [0-9 ][0-9]/[0-9]{2}/[0-9]{2}  ' "$dir/COSTES.TXT")
+[ "$(wc -l <"$dir/LLAMADAS.CSV")" -eq $((llamadas + 1)) ] || fallo "LLAMADAS.CSV has not one row per call line"
+# navegador.sh opens the page in a browser; here it is only there, whole.
+[ "$(tail -c 8 "$dir/COSTES.HTM" 2>/dev/null | od -An -c | tr -d ' ')" = '</html>\n' ] || fallo "COSTES.HTM missing or cut"
 [ -e "$dir/NIVARO.DAT" ] && fallo "NIVARO.DAT left behind"
 exit 0
