@@ -1,9 +1,9 @@
 // The whole run on a mailer log of any bytes, with a node that has address patterns, holidays, every
-// report and stored messages. The first byte picks the options of the command line, whether the
-// multitasker is present, and files that fail: a full disk under the call report, a work file or a
-// month report that cannot be created. The run ends complete, with code 1, its files put in place,
-// the unlisted BBS listed and the work file deleted; or stopped, with its message and the error
-// code, and nothing of what it wrote put in place.
+// report, the CSV file and the HTML page, and stored messages. The first byte picks the options of the
+// command line, whether the multitasker is present, and files that fail: a full disk under the call
+// report, a work file or a month report that cannot be created. The run ends complete, with code 1,
+// its files put in place, the unlisted BBS listed and the work file deleted; or stopped, with its
+// message and the error code, and nothing of what it wrote put in place.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,8 @@ static const char configuracion[] =
     "COSTES COSTES.TXT\n"
     "COSTE_BBS BBS.TXT\n"
     "COSTE_MES MES.TXT\n"
+    "CSV LLAMADAS.CSV\n"
+    "HTML COSTES.HTM\n"
     "LOG FD.LOG\n"
     "PRECIOPASO 10\n"
     "IMPUESTO 16\n"
