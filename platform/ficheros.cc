@@ -102,14 +102,6 @@ long doslinux::lee(int manejador, void* destino, std::size_t n) {
   }
 }
 
-static long escribe(int fd, const void* origen, std::size_t n) {
-  for (;;) {
-    ssize_t r = ::write(fd, origen, n);
-    if (r < 0 && errno == EINTR) continue;
-    return static_cast<long>(r);
-  }
-}
-
 // Devices, FIFOs and whatever else is not an ordinary file (a printer, /dev/stdout) are written
 // directly, as before; an ordinary file, or a name that does not exist yet, through a temporary.
 static bool directo(const std::string& ruta) {
@@ -137,7 +129,7 @@ int doslinux::abre(const char* nombre, modofichero modo) {
         h = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
       } else {
         h = abrependiente(ruta, O_WRONLY | O_APPEND);
-        if (h == -1) h = createmporal(ruta, nombre, clasefinal::informe, true);
+        if (h < 0) h = createmporal(ruta, nombre, clasefinal::informe, h == -1);  // -2: deleted, so empty
       }
       break;
     case modofichero::mensaje:
@@ -155,7 +147,13 @@ int doslinux::abre(const char* nombre, modofichero modo) {
   return h;
 }
 
-long doslinux::graba(int manejador, const void* origen, std::size_t n) { return escribe(manejador, origen, n); }
+long doslinux::graba(int manejador, const void* origen, std::size_t n) {
+  for (;;) {
+    ssize_t r = ::write(manejador, origen, n);
+    if (r < 0 && errno == EINTR) continue;
+    return static_cast<long>(r);
+  }
+}
 
 int doslinux::cierra(int manejador) { return ::close(manejador) == 0 ? 0 : -1; }
 
