@@ -1,6 +1,5 @@
 #include "platform/flujo.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,8 @@
 // file goes under a temporary name beside its final one, created new and never through a symbolic
 // link, and is put in place only when the run completes: messages first, each under the number free
 // at that moment, then the reports and the work file. A run that does not complete leaves every file
-// as it was. Paths here are Linux paths, already resolved.
+// as it was; the temporaries of runs whose process no longer exists (killed, or the power went) are
+// removed from a folder the first time a run writes into it. Paths here are Linux paths, resolved.
 #pragma once
 
 #include <string>
@@ -25,6 +26,3 @@ void descartatodo();  // every temporary still there removed: the run did not co
 
 // The same, from a signal handler: only unlink() on names kept ready for it.
 void descartaurgente();
-
-// Temporaries left by runs whose process no longer exists (killed, or the power went) are removed
-// from a folder the first time the run writes into it.

@@ -3,39 +3,30 @@
 # pane of a folder without NIVARO.CFG, and the pane must hold exactly their lines, as a shell command
 # leaves them, with exit code 0 for both; the full screen of a run (its shade and title panel) never
 # appears. Arguments: the nivaro binary and the source folder.
-set -u
-bin=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-export LC_ALL=C.UTF-8
-unset TMUX
-
-dir=$(mktemp -d)
-sock="nivaro-ayuda-$$"
-t() { tmux -u -L "$sock" -f "$dir/tmux.conf" "$@"; }
-trap 't kill-server >/dev/null 2>&1; rm -rf "$dir"' EXIT
-echo 'set -g status off' > "$dir/tmux.conf"
-mkdir "$dir/nodo"
+. "$2/tests/nodo.bash"
+conterminal
+mkdir "$tmp/nodo"
 
 printf -v orden 'cd %q && %q --version; a=$?; %q -Ini 5/9/91 -h; echo "$a $?" > %q; exec sleep 600' \
-  "$dir/nodo" "$bin" "$bin" "$dir/codigos"
+  "$tmp/nodo" "$bin" "$bin" "$tmp/codigos"
 t new-session -d -x 80 -y 25 "$orden" || { echo "tmux could not start"; exit 1; }
 for _ in $(seq 200); do
-  [ -s "$dir/codigos" ] && break
+  [ -s "$tmp/codigos" ] && break
   sleep 0.05
 done
 sleep 0.1
-t capture-pane -p | sed -e 's/[[:space:]]*$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' > "$dir/pantalla.txt"
+t capture-pane -p | sed -e 's/[[:space:]]*$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' > "$tmp/pantalla.txt"
 
 # The same lines that the program writes into a file, whose help text ends with the line of groups.
-{ "$bin" --version; "$bin" -h; } > "$dir/esperado.txt"
+{ "$bin" --version; "$bin" -h; } > "$tmp/esperado.txt"
 echo "captured pane:"
-cat "$dir/pantalla.txt"
+cat "$tmp/pantalla.txt"
 fallos=0
-[ "$(cat "$dir/codigos" 2>/dev/null)" = "0 0" ] || { echo "FAIL: exit codes '$(cat "$dir/codigos" 2>/dev/null)', not '0 0'"; fallos=1; }
-if ! diff -u "$dir/esperado.txt" "$dir/pantalla.txt"; then
+[ "$(cat "$tmp/codigos" 2>/dev/null)" = "0 0" ] || { echo "FAIL: exit codes '$(cat "$tmp/codigos" 2>/dev/null)', not '0 0'"; fallos=1; }
+if ! diff -u "$tmp/esperado.txt" "$tmp/pantalla.txt"; then
   echo "FAIL: the pane is not the plain text of --version and -h"
   fallos=1
 fi
-grep -q $'\u2591' "$dir/pantalla.txt" && { echo "FAIL: the shade of the full screen is in the pane"; fallos=1; }
+grep -q $'\u2591' "$tmp/pantalla.txt" && { echo "FAIL: the shade of the full screen is in the pane"; fallos=1; }
 [ $fallos = 0 ] || exit 1
 echo "PASS"

@@ -1,5 +1,5 @@
 # What the scripts of tests/ share, sourced with the nivaro binary in $1 and the source folder in $2:
-# a scratch folder removed at the end, node folders made from the bundled example, a snapshot of a
+# a scratch folder removed at the end, a tmux server of its own, node folders made from the bundled example, a snapshot of a
 # folder's files, waits with a deadline, and the comparison of a run's files with a lone run's.
 # Not a test itself (CTest takes tests/*.sh).
 set -u
@@ -16,6 +16,16 @@ limpia() {
   rm -rf "$tmp"
 }
 trap limpia EXIT
+
+# A tmux server of the script's own, ended with it; `t` speaks to it. A test without tmux skips.
+conterminal() {
+  command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+  unset TMUX
+  sock="nivaro-$(basename "$0" .sh)-$$"
+  printf 'set -g status off\nset -g history-limit 5000\n' >"$tmp/tmux.conf"
+  alterminar+=("t kill-server >/dev/null 2>&1" 'rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"')
+}
+t() { tmux -u -L "$sock" -f "$tmp/tmux.conf" "$@"; }
 
 fallos=0
 falla() {

@@ -3,49 +3,35 @@
 # colours, must show the shaded screen, the title panel, the framed work window with the run's
 # message inside, the configured colours and the cursor left for the shell prompt at row 24.
 # Arguments: the nivaro binary and the source folder.
-set -u
-bin=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+. "$2/tests/nodo.bash"
+conterminal
 command -v perl >/dev/null || { echo "perl is not installed"; exit 77; }
-export LC_ALL=C.UTF-8
-unset TMUX
-
-dir=$(mktemp -d)
-sock="nivaro-prueba-$$"
-t() { tmux -u -L "$sock" -f "$dir/tmux.conf" "$@"; }
-trap 't kill-server >/dev/null 2>&1; rm -rf "$dir"' EXIT
-echo 'set -g status off' > "$dir/tmux.conf"
 
 # Colours and a log that is not there: the log pass reports it inside the work window.
 cfg=$'TEXTO 14\r\nFONDO 1\r\nLOG FD.LOG\r\n'
 mensaje='ERROR: FD.LOG no encontrado.'
 
-mkdir "$dir/run"
-printf '%s' "$cfg" > "$dir/run/NIVARO.CFG"
-printf -v orden 'cd %q && %q; echo $? > %q; exec sleep 600' "$dir/run" "$bin" "$dir/codigo"
+mkdir "$tmp/run"
+printf '%s' "$cfg" > "$tmp/run/NIVARO.CFG"
+printf -v orden 'cd %q && %q; echo $? > %q; exec sleep 600' "$tmp/run" "$bin" "$tmp/codigo"
 t new-session -d -x 80 -y 25 "$orden" || { echo "tmux could not start"; exit 1; }
 
 # The run is over when its exit code is written and the pane shows the cursor at row 24.
 for _ in $(seq 200); do
-  if [ -s "$dir/codigo" ] && [ "$(t display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "0,23,1" ]; then
+  if [ -s "$tmp/codigo" ] && [ "$(t display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "0,23,1" ]; then
     break
   fi
   sleep 0.05
 done
-t capture-pane -p > "$dir/pantalla.txt"
-t capture-pane -p -e > "$dir/pantalla.ansi"
+t capture-pane -p > "$tmp/pantalla.txt"
+t capture-pane -p -e > "$tmp/pantalla.ansi"
 cursor=$(t display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')
 tamano=$(t display -p '#{pane_width}x#{pane_height}')
 
 echo "captured pane ($tamano):"
-cat "$dir/pantalla.txt"
-fallos=0
-falla() {
-  echo "FAIL: $*"
-  fallos=$((fallos + 1))
-}
+cat "$tmp/pantalla.txt"
 [ "$tamano" = "80x25" ] || falla "the pane is $tamano, not 80x25"
-[ "$(cat "$dir/codigo" 2>/dev/null)" = "2" ] || falla "exit code $(cat "$dir/codigo" 2>/dev/null), not 2 (an error)"
+[ "$(cat "$tmp/codigo" 2>/dev/null)" = "2" ] || falla "exit code $(cat "$tmp/codigo" 2>/dev/null), not 2 (an error)"
 [ "$cursor" = "0,23,1" ] || falla "cursor at $cursor (x,y from 0, shown), not 0,23,1"
 
 # The cells of the pane, checked by a small reader of the colour codes tmux writes.
@@ -124,7 +110,7 @@ for my $y (8 .. 22) {
   for my $x (($y == 8 ? $desde : 4) .. 77) { mira($x, $y, " ", undef, 0, "inside of the work window"); }
 }
 exit($fallos ? 1 : 0);
-'  "$mensaje" "$dir/pantalla.ansi" || fallos=$((fallos + 1))
+'  "$mensaje" "$tmp/pantalla.ansi" || fallos=$((fallos + 1))
 
 [ $fallos = 0 ] || exit 1
 echo "PASS"

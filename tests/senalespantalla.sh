@@ -7,13 +7,7 @@
 # colours. With standard error in a file, the error line is there too.
 # Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-unset TMUX
-
-sock="nivaro-senales-$$"
-t() { tmux -u -L "$sock" -f "$tmp/tmux.conf" "$@"; }
-alterminar+=("t kill-server >/dev/null 2>&1")
-echo 'set -g status off' >"$tmp/tmux.conf"
+conterminal
 
 n=$tmp/nodo
 nodo "$n"
