@@ -13,6 +13,9 @@ void copiatexto(char (&destino)[N], const char* origen) {
   destino[i] = '\0';
 }
 
+// The one rule for two-digit years: 80 to 99 are 1980 to 1999, 00 to 79 are 2000 to 2079.
+constexpr int aniocompleto(int dos) { return dos >= 80 ? 1900 + dos : 2000 + dos; }
+
 inline bool esblanco(char c) { return c == ' ' || c == '\t'; }  // the only blanks of the program
 // a to z upper-cased by hand: a locale's toupper would change other bytes of code page 437.
 inline unsigned char mayuscula(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }

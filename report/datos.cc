@@ -32,8 +32,7 @@ bool fechanumeros(const char* fecha, int* dia, int* mes, int* anio) {
     return false;
   *dia = (fecha[0] == ' ' ? 0 : fecha[0] - '0') * 10 + (fecha[1] - '0');
   *mes = (fecha[3] - '0') * 10 + (fecha[4] - '0');
-  int dos = (fecha[6] - '0') * 10 + (fecha[7] - '0');
-  *anio = dos >= 80 ? 1900 + dos : 2000 + dos;
+  *anio = aniocompleto((fecha[6] - '0') * 10 + (fecha[7] - '0'));
   return *dia >= 1 && *dia <= 31 && *mes >= 1 && *mes <= 12;
 }
 
