@@ -152,13 +152,13 @@ TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
 }
 
 // The line the C formats of the call report write, to hold the report against them.
-static std::string formatoc(bool pantalla, const char* fecha, const char* hora, const char* nombre, long rec, long env,
+static std::string formatoc(bool enpantalla, const char* fecha, const char* hora, const char* nombre, long rec, long env,
                             const char* conexion, const float* coste) {
   char t[1024];
-  if (pantalla && coste)
+  if (enpantalla && coste)
     std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s %7.2f\r\n", fecha, hora, nombre, rec, env, conexion,
                   static_cast<double>(*coste));
-  else if (pantalla)
+  else if (enpantalla)
     std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s  ??????\r\n", fecha, hora, nombre, rec, env, conexion);
   else if (coste)
     std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s  %7.2f\n", fecha, hora, nombre, rec, env,
@@ -166,7 +166,7 @@ static std::string formatoc(bool pantalla, const char* fecha, const char* hora, 
   else
     std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s   ??????\n", fecha, hora, nombre, rec, env,
                   conexion);
-  if (pantalla) return t;
+  if (enpantalla) return t;
   std::string texto;  // as a text stream writes it
   for (const char* p = t; *p; ++p) texto += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
   return texto;
@@ -197,11 +197,11 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
     preparainforme();
     const float* coste = c.conprecio ? &c.coste : nullptr;
     lineainforme(c.fecha, c.hora, c.nombre, c.conexion, c.enviados, c.recibidos, coste);
-    std::string pantalla = formatoc(true, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
+    std::string enpantalla = formatoc(true, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
     std::string fichero = formatoc(false, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
     EXPECT_EQ(lineas({" Fecha    Hora     BBS                  B. Rec.  B. Env.  Tiempo Importe",
                       " -------- -------- -------------------- -------- -------- ------ -------"}) +
-                  pantalla,
+                  enpantalla,
               e.vista.normal);
     totalesinforme({});
     std::string cabecera = lineas(junta({banner, columnas}));
