@@ -100,12 +100,8 @@ void leefecha(const char* linea, char* fecha) {
 }
 
 int comparafecha(const char* a, const char* b) {
-  static const int orden[] = {6, 7, 3, 4, 0, 1};  // year, month, day
-  for (int i : orden) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x - y;
-  }
-  return 0;
+  int32_t x = clavefecha(a), y = clavefecha(b);
+  return x < y ? -1 : x > y ? 1 : 0;
 }
 
 // Seconds of the day of a stamp HH:MM:SS; missing parts count 0.

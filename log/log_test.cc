@@ -58,7 +58,8 @@ TEST(comparafecha, YearThenMonthThenDay) {
     int signo;
   } casos[] = {
       {"05/09/91", "05/09/91", 0}, {"06/09/91", "05/09/91", 1}, {"31/08/91", "01/09/91", -1},
-      {"01/01/92", "31/12/91", 1}, {"31/12/99", "01/01/00", 1},  // two digits: 00 comes before 99
+      {"01/01/92", "31/12/91", 1}, {"31/12/99", "01/01/00", -1},  // 00 is 2000, after 1999
+      {"01/01/80", "31/12/79", -1}, {" 1/01/00", "01/01/00", 0},  // a day as the log writes it
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.a) + " " + c.b);
@@ -256,8 +257,8 @@ TEST(procesalog, CallCountsInTheMonthOfItsCallLine) {
       "= 00:10:10  CONNECT 2400\n"
       "$ 00:11:00  Fin, 0:50 0\n";
   EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
-  EXPECT_EQ(1, meses[9].llamadas);
-  EXPECT_EQ(1, meses[10].llamadas);
+  EXPECT_EQ(1, totalmes(1991, 10).llamadas);
+  EXPECT_EQ(1, totalmes(1991, 11).llamadas);
   EXPECT_EQ(1, fechaactual.dia);  // the date of the log is the latest date line again
   EXPECT_EQ(11, fechaactual.mes);
 }
@@ -295,5 +296,28 @@ TEST(procesalog, CountsTheCallsBeforeTheFirstDateLine) {
     EXPECT_EQ(c.antes, r.sinfecha);
     EXPECT_EQ(c.identificadas, ndircache);
     EXPECT_EQ(0, directorio[0]->llamadas);
+  }
+}
+
+// The window compares dates by the year rule: 99 is 1999, 00 is 2000.
+TEST(procesalog, WindowAcrossTheTurnOfTheCentury) {
+  const char* log =
+      "----------  Fri 31 Dec 99\n" LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n"
+      "----------  Sat 01 Jan 00\n" LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n";
+  struct {
+    const char *inicio, *fin;
+    int32_t llamadas;
+  } casos[] = {
+      {"", "31/12/99", 1}, {"", "01/01/00", 2}, {"01/01/00", "", 1}, {"31/12/99", "", 2}, {"02/01/00", "", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.inicio) + " - " + c.fin);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(fechaini, c.inicio);
+    copiatexto(fechafin, c.fin);
+    e.fs.ficheros["FD.LOG"] = log;
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.llamadas, directorio[0]->llamadas);
   }
 }
