@@ -146,12 +146,19 @@ static int64_t digitos(const char*& p) {
   return v;
 }
 
+// Two digits at p.
+static bool dosdigitos(const char* p) { return esdigito(p[0]) && esdigito(p[1]); }
+
 int32_t segundosconexion(const char* conexion) {
   const char* p = conexion;
   while (esblanco(*p)) ++p;
   int64_t minutos = digitos(p);
   int64_t segundos = 0;
-  if (*p) {
+  if (*p == ':' && dosdigitos(p + 1) && p[3] == ':' && dosdigitos(p + 4) && p[6] == '\0') {
+    // H:MM:SS, a session of hours.
+    minutos = minutos * 60 + (p[1] - '0') * 10 + (p[2] - '0');
+    segundos = (p[4] - '0') * 10 + (p[5] - '0');
+  } else if (*p) {
     ++p;  // the separator, whatever it is
     segundos = digitos(p);
   }

@@ -36,7 +36,8 @@ int eligebanda(int16_t dia, const char* hora, const tiporec* tipo);
 int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* tarifa);
 bool horaenbanda(const char* hora, const char* inicio, const char* fin);  // HH:MM:SS within HH:MM-HH:MM
 
-int32_t segundosconexion(const char* conexion);      // minutes:seconds plus INITCONEXION, 0 at least
+// M:SS (any number of minutes) or H:MM:SS, plus INITCONEXION, 0 at least.
+int32_t segundosconexion(const char* conexion);
 int32_t pasosllamada(int32_t segundos, float paso);  // metering steps, raised to the next whole one
 float costellamada(int32_t pasos, const tiporec& tipo);  // the steps at PRECIOPASO plus the fixed charge
 

@@ -39,6 +39,8 @@ TEST(segundosconexion, MinutesAndSecondsPlusTheStartCharge) {
       {"", 0, 0},        {":30", 0, 30},   {"0:05", -10, 0},  // a negative total counts 0
       {"600:00", 0, 36000},                                    // beyond 16 bits
       {"99999999999:00", 0, INT32_MAX},
+      {"59:59", 0, 3599},  {"100:00", 0, 6000}, {"123:45", 0, 7425}, {"600:20", 0, 36020},
+      {"1:15:20", 0, 4520}, {"1:15:2", 0, 75},  // hours only with two digits of minutes and seconds
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.conexion);

@@ -172,15 +172,15 @@ static const casoe2e casos[] = {
          " 05/09/91  10:00:00  Club Norte                4000       135    2:05    35.00\n" +
          pie("    35.00", "     5.60", "    40.60")},
 
-    {"a long end line token cut to five characters",
+    {"a session of thousands of minutes priced whole",
      {},
      JUEVES
      "+ 10:00:00  Calling Club Norte, 2:341/20\n"
      "= 10:00:15  CONNECT 2400\n"
      "$ 10:02:20  Sesion, 123456:00 7\n",
      cabecera() +
-         " 05/09/91  10:00:00  Club Norte                   0         7   12345  123455.00\n" +
-         pie("123455.00", " 19752.80", "143207.80")},
+         " 05/09/91  10:00:00  Club Norte                   0         7  123456:00  1234565.00\n" +
+         pie("1234565.00", "197530.40", "1432095.40")},
 
     {"total lines replace the bytes of the last direction",
      {},

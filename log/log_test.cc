@@ -321,3 +321,30 @@ TEST(procesalog, WindowAcrossTheTurnOfTheCentury) {
     EXPECT_EQ(c.llamadas, directorio[0]->llamadas);
   }
 }
+
+// An end line's connect time is read whole, M:SS with any minutes or H:MM:SS, and priced in full;
+// the report shows it as given, its line widened where it needs to be.
+TEST(procesalog, SessionsOfAnyLengthArePricedWhole) {
+  struct {
+    const char* final;  // the end line, or the stamp line before the next call
+    const char* tiempo;
+    int64_t centimos;  // steps of 60 s at 10 plus the fixed charge of 1
+  } casos[] = {
+      {"$ 11:00:00  Sesion, 59:59 0", " 59:59", 60100},
+      {"$ 11:40:00  Sesion, 100:00 0", "100:00", 100100},
+      {"$ 12:03:45  Session, 123:45 online", "123:45", 124100},
+      {"$ 20:00:20  Session, 600:20 online", "600:20", 601100},
+      {"$ 11:15:20  Session, 1:15:20 online", "1:15:20", 76100},
+      {"$ 11:15:20  Session, 1:15:2 online", "1:15:", 2100},  // not of either form: cut as always
+      {"? 11:40:05  stamp\n+ 12:00:00  Calling Club, 1:1/1", "100:00", 100100},  // from 10:00:05
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.final);
+    entornoprueba e;
+    nodominimo(e);
+    e.fs.ficheros["FD.LOG"] = std::string(FECHA LLAMADA CONECTA) + c.final + "\n";
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.centimos, costetotal);
+    EXPECT_NE(std::string::npos, e.vista.normal.find(std::string(" ") + c.tiempo + " "));
+  }
+}
