@@ -96,7 +96,10 @@ void consolavirtual::avanzafila() {
 }
 
 void consolavirtual::escribe(const char* texto, clasetexto clase) {
-  if (vista) vista->salida(texto, clase);
+  if (vista) {
+    vista->salida(texto, clase);
+    if (!vista->veceldas) return;
+  }
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
   while (*p) {
     switch (*p) {

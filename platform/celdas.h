@@ -18,6 +18,9 @@ struct celda {
 
 struct presentador {  // what shows the cells: a terminal, a pipe, nothing
   virtual ~presentador() = default;
+  // Whether it shows the cells at all. One that does not (plain mode) is only handed the text: the
+  // console then draws nothing into its cells, which keep what the other calls made of them.
+  bool veceldas = true;
   // Every formatted output with its kind, before its cells are written.
   virtual void salida(const char* texto, clasetexto clase) = 0;
   virtual void cambio() {}          // cells, cursor or cursor shape changed

@@ -125,3 +125,18 @@ TEST(consolavirtual, LongTextFillsRowAfterRow) {
   EXPECT_EQ(3, c.posx());
   EXPECT_EQ(3, c.posy());
 }
+
+// A presenter that shows no cells (plain mode) is handed every text; the console draws none of it.
+TEST(consolavirtual, PresenterWithoutCellsIsOnlyHandedTheText) {
+  struct sinceldas : presentador {
+    std::string recibido;
+    void salida(const char* texto, clasetexto) override { recibido += texto; }
+  } vista;
+  vista.veceldas = false;
+  consolavirtual c;
+  c.vista = &vista;
+  c.escribe("uno\r\n");
+  c.escribe("dos", clasetexto::error);
+  EXPECT_EQ("uno\r\ndos", vista.recibido);
+  EXPECT_EQ(std::string(COLUMNAS, ' '), c.fila(1));
+}
