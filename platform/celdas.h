@@ -69,4 +69,11 @@ struct consolavirtual : consola {
   mutable bool enanillo = false;
   mutable std::array<celda, COLUMNAS * FILAS> anillo;
   int arriba = 0;  // the ring row that holds the top row of the window
+  // The row a scroll brought in at the bottom is blank, but most of it is written over at once: it is
+  // blanked, in the attribute of the scroll, only where no text has been written since, from
+  // `limpiadesde` (an absolute column) to the right edge, when anything else is to meet it.
+  mutable int filalimpia = -1;  // its ring row, or -1 when nothing is left to blank
+  mutable int limpiadesde = 0;
+  mutable uint8_t atributolimpio = 0;
+  void limpia() const;  // blanks what is left of that row
 };
