@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "log/lineas.h"
+#include "platform/lineas.h"
 #include "platform/testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
