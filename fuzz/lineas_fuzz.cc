@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/lineas.h"
-#include "platform/testing.h"
+#include "testing/entorno.h"
+#include "testing/modelolineas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   entornoprueba e;

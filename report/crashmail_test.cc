@@ -18,9 +18,10 @@
 #include "config/config.h"
 #include "cost/cost.h"
 #include "platform/linux.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "report/mensaje.h"
+#include "testing/entorno.h"
+#include "testing/programa.h"
 
 static bool orden(const std::string& comando) { return std::system(comando.c_str()) == 0; }
 
