@@ -291,8 +291,9 @@ TEST(procesalog, CountsTheCallsBeforeTheFirstDateLine) {
     copiatexto(filtrobbs, c.bbs);
     filtrogrupo = c.grupo;
     e.fs.ficheros["FD.LOG"] = c.log;
-    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
-    EXPECT_EQ(c.antes, llamadassinfecha);
+    resumenlog r{};
+    EXPECT_EQ(-1, e.codigosalida([&] { r = procesalog(); }));
+    EXPECT_EQ(c.antes, r.sinfecha);
     EXPECT_EQ(c.identificadas, ndircache);
     EXPECT_EQ(0, directorio[0]->llamadas);
   }
