@@ -9,10 +9,11 @@
 #include "config/directorio.h"
 #include "cost/cost.h"
 #include "log/identifica.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(leefecha, TakesDayMonthAndYearFromTheirColumns) {
   struct {
@@ -290,8 +291,9 @@ TEST(procesalog, CountsTheCallsBeforeTheFirstDateLine) {
     copiatexto(filtrobbs, c.bbs);
     filtrogrupo = c.grupo;
     e.fs.ficheros["FD.LOG"] = c.log;
-    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
-    EXPECT_EQ(c.antes, llamadassinfecha);
+    resumenlog r{};
+    EXPECT_EQ(-1, e.codigosalida([&] { r = procesalog(); }));
+    EXPECT_EQ(c.antes, r.sinfecha);
     EXPECT_EQ(c.identificadas, ndircache);
     EXPECT_EQ(0, directorio[0]->llamadas);
   }

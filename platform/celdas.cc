@@ -63,7 +63,7 @@ void consolavirtual::colorfondo(int color) {
 void consolavirtual::borraventana() {
   asienta();
   for (int f = arr; f <= aba; ++f)
-    for (int c = izq; c <= der; ++c) memoria[(f - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+    for (int c = izq; c <= der; ++c) memoria[static_cast<std::size_t>((f - 1) * COLUMNAS + (c - 1))] = celda{' ', atributo};
   x = izq;
   y = arr;
   if (vista) vista->cambio();
@@ -71,7 +71,7 @@ void consolavirtual::borraventana() {
 
 void consolavirtual::borrafinlinea() {
   asienta();
-  for (int c = x; c <= der; ++c) memoria[(y - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+  for (int c = x; c <= der; ++c) memoria[static_cast<std::size_t>((y - 1) * COLUMNAS + (c - 1))] = celda{' ', atributo};
   if (vista) vista->cambio();
 }
 
@@ -173,12 +173,13 @@ void consolavirtual::ponecursor(uint8_t inicio, uint8_t fin) {
 void consolavirtual::caracterbios(uint8_t c, uint8_t atrib, int n) {
   asienta();
   // The BIOS writes on along the row and into the following rows; it stops at the end of the screen.
-  for (int i = (y - 1) * COLUMNAS + (x - 1); n > 0 && i < COLUMNAS * FILAS; ++i, --n) memoria[i] = celda{c, atrib};
+  for (int i = (y - 1) * COLUMNAS + (x - 1); n > 0 && i < COLUMNAS * FILAS; ++i, --n)
+    memoria[static_cast<std::size_t>(i)] = celda{c, atrib};
   if (vista) vista->cambio();
 }
 
 std::string consolavirtual::fila(int f) const {
   std::string s(COLUMNAS, ' ');
-  for (int c = 1; c <= COLUMNAS; ++c) s[c - 1] = static_cast<char>(en(c, f).caracter);
+  for (int c = 1; c <= COLUMNAS; ++c) s[static_cast<std::size_t>(c - 1)] = static_cast<char>(en(c, f).caracter);
   return s;
 }

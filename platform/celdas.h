@@ -54,7 +54,9 @@ struct consolavirtual : consola {
   // For presenters and tests: every cell, row by row; one cell (1-based column and row); the text of
   // one row (80 bytes of code page 437).
   const std::array<celda, COLUMNAS * FILAS>& celdas() const;
-  const celda& en(int columna, int fila) const { return celdas()[(fila - 1) * COLUMNAS + (columna - 1)]; }
+  const celda& en(int columna, int fila) const {
+    return celdas()[static_cast<std::size_t>((fila - 1) * COLUMNAS + (columna - 1))];
+  }
   std::string fila(int fila) const;
 
  private:

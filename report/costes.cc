@@ -112,14 +112,14 @@ void informemes() {
   for (int i = 0; i < 12; ++i) {
     const mesrec& mes = meses[static_cast<std::size_t>(i)];
     if (mes.centimos == 0) continue;
-    importesmes m = importesde(mes.centimos);
+    importesmes im = importesde(mes.centimos);
     // Wraps past 32 bits instead of overflowing, which no log of calls reaches.
     llamadas = static_cast<int32_t>(static_cast<uint32_t>(llamadas) + static_cast<uint32_t>(mes.llamadas));
-    imprimeflujo(f, "%10s      %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, m.importe.texto,
-                 m.iva.texto, m.total.texto);
+    imprimeflujo(f, "%10s      %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, im.importe.texto,
+                 im.iva.texto, im.total.texto);
     if (fmensaje != nullptr)
-      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, m.importe.texto,
-                   m.iva.texto, m.total.texto);
+      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, im.importe.texto,
+                   im.iva.texto, im.total.texto);
   }
   // The IVA of the totals is that of their own amount, not the sum of the months' IVA.
   importesmes t = importesde(costetotal);

@@ -233,18 +233,18 @@ static std::string importeescala(int64_t centimos) {
   return t;
 }
 
-static void graficomeses(std::string& s, const std::vector<mesfila>& meses) {
+static void graficomeses(std::string& s, const std::vector<mesfila>& filas) {
   const int ancho = 600, alto = 250, x0 = 56, y0 = 16, base = 210;
   const double alturamax = base - y0;
   s += "<figure>\n<h2>Coste por mes</h2>\n";
   abresvg(s, "grafico-meses", ancho, alto, "Coste por mes");
-  if (meses.empty()) s += "No hay llamadas.";
-  for (std::size_t i = 0; i < meses.size(); ++i)
-    pon(s, "%s%s de %d: %s", i ? "; " : "", nombresmes[meses[i].mes], meses[i].anio,
-        importe(meses[i].suma.centimos).c_str());
+  if (filas.empty()) s += "No hay llamadas.";
+  for (std::size_t i = 0; i < filas.size(); ++i)
+    pon(s, "%s%s de %d: %s", i ? "; " : "", nombresmes[filas[i].mes], filas[i].anio,
+        importe(filas[i].suma.centimos).c_str());
   s += "</desc>\n";
   int64_t mayor = 0;
-  for (const auto& m : meses) mayor = std::max(mayor, m.suma.centimos);
+  for (const auto& m : filas) mayor = std::max(mayor, m.suma.centimos);
   // The scale runs to the first of its lines at or above the costliest month.
   int64_t paso = pasoescala(mayor), lineas = mayor / paso + (mayor % paso != 0 ? 1 : 0);
   int64_t maximo = mayor > 0 ? paso * lineas : 0;
@@ -256,12 +256,12 @@ static void graficomeses(std::string& s, const std::vector<mesfila>& meses) {
   }
   pon(s, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"#9aa5b1\"/>\n", x0, base, ancho - 6, base);
   pon(s, "<text x=\"%d\" y=\"%d\" text-anchor=\"end\" class=\"valor\">0</text>\n", x0 - 4, base + 3);
-  if (!meses.empty()) {
-    double hueco = static_cast<double>(ancho - 6 - x0) / static_cast<double>(meses.size());
+  if (!filas.empty()) {
+    double hueco = static_cast<double>(ancho - 6 - x0) / static_cast<double>(filas.size());
     double grueso = std::min(56.0, hueco * 0.7);
-    std::size_t cada = (meses.size() + 11) / 12;  // at most twelve labels under the bars
-    for (std::size_t i = 0; i < meses.size(); ++i) {
-      const mesfila& m = meses[i];
+    std::size_t cada = (filas.size() + 11) / 12;  // at most twelve labels under the bars
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+      const mesfila& m = filas[i];
       double altura = barra(m.suma.centimos, maximo, alturamax);
       double x = x0 + hueco * static_cast<double>(i) + (hueco - grueso) / 2;
       pon(s, "<rect class=\"barra\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#3b78b5\">"
@@ -539,11 +539,11 @@ static void tablabbs(std::string& s, const std::vector<const bbsrec*>& bbs) {
       importe(costetotal).c_str());
 }
 
-static void tablameses(std::string& s, const std::vector<mesfila>& meses, int64_t iva, int64_t factura) {
+static void tablameses(std::string& s, const std::vector<mesfila>& filas, int64_t iva, int64_t factura) {
   s += "<section>\n<h2>Coste por mes</h2>\n<table id=\"tabla-meses\">\n<thead><tr><th>Mes</th><th>Llamadas</th>"
        "<th>Importe</th><th>IVA</th><th>Total</th></tr></thead>\n<tbody>\n";
   int32_t total = 0;
-  for (const mesfila& m : meses) {
+  for (const mesfila& m : filas) {
     int64_t i, t;
     impuestos(m.suma.centimos, &i, &t);
     total = mas(total, m.suma.llamadas);
@@ -562,20 +562,20 @@ static void tablameses(std::string& s, const std::vector<mesfila>& meses, int64_
 void escribehtml(flujo* f) {
   int64_t iva, factura;
   impuestos(costetotal, &iva, &factura);
-  std::vector<mesfila> meses = mesesconllamadas();
+  std::vector<mesfila> filas = mesesconllamadas();
   std::vector<const bbsrec*> bbs = bbsconcoste();
   std::string s;
   s.reserve(64 * 1024);
   cabecera(s);
   presentacion(s, iva, factura);
   s += "<div class=\"fila\">\n";
-  graficomeses(s, meses);
+  graficomeses(s, filas);
   graficobbs(s, bbs);
   s += "</div>\n";
   cuadriculahoras(s);
   s += "<div class=\"fila\">\n";
   tablabbs(s, bbs);
-  tablameses(s, meses, iva, factura);
+  tablameses(s, filas, iva, factura);
   s += "</div>\n<footer>Informe generado por NIVARO v1.2B3 · ";
   s += textocredito + 2;  // without the blanks that centre it in the frame
   while (s.back() == ' ') s.pop_back();

@@ -186,7 +186,7 @@ static void escribetotales(flujo* f, const totales& t) {
   imprimeflujo(f, "                                                     Total factura.: %s\n", t.factura.texto);
 }
 
-void totalesinforme() {
+void totalesinforme(const resumenlog& log) {
   int64_t iva, factura;
   impuestos(costetotal, &iva, &factura);
   totales t{importecentimos(costetotal, 9), importecentimos(iva, 9), importecentimos(factura, 9)};
@@ -203,9 +203,9 @@ void totalesinforme() {
   pantalla->escribe(linea);
   colores(TEXTO, FONDO);
   // Told beside the totals they are missing from; the reports stay those of the priced calls.
-  if (llamadassinfecha > 0)
+  if (log.sinfecha > 0)
     muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
-                 static_cast<int>(llamadassinfecha));
+                 static_cast<int>(log.sinfecha));
   if (fmensaje) escribetotales(fmensaje, t);
   if (fcostes) escribetotales(fcostes, t);
   // Each stream is let go before it is closed: a failed close ends the program, and the end of the

@@ -1,4 +1,4 @@
-#include "log/lineas.h"
+#include "platform/lineas.h"
 
 #include <new>
 
