@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "config/config.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/programa.h"
 
 static const char* const ayuda =
     "\r\nParametros:\r\n"

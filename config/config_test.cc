@@ -9,9 +9,11 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
-#include "platform/testing.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
+#include "testing/programa.h"
 
 static std::string repite(const std::string& linea, int n) {
   std::string s;

@@ -6,7 +6,7 @@
 
 #include "config/comprueba.h"
 #include "config/config.h"
-#include "log/lineas.h"
+#include "platform/lineas.h"
 
 std::array<bbsrec*, 500> directorio;
 int16_t nbbs;

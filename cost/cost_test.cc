@@ -7,8 +7,9 @@
 #include "config/tarifas.h"
 #include "log/identifica.h"
 #include "log/log.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(horaenbanda, BothEndsIncludedToTheMinute) {
   struct {

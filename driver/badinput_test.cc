@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/programa.h"
 
 namespace {
 

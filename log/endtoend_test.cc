@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
 #include "screen/salida.h"
 #include "report/informe.h"
+#include "testing/programa.h"
 
 // Every day type has its band; Nacional is not priced under P, so its afternoon calls fall to R.
 static const char* const configuracion =

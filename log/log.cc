@@ -9,7 +9,7 @@
 #include "config/directorio.h"
 #include "cost/cost.h"
 #include "log/identifica.h"
-#include "log/lineas.h"
+#include "platform/lineas.h"
 #include "platform/platform.h"
 #include "report/formato.h"
 #include "report/informe.h"

@@ -9,10 +9,11 @@
 #include "config/directorio.h"
 #include "cost/cost.h"
 #include "log/identifica.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(leefecha, TakesDayMonthAndYearFromTheirColumns) {
   struct {

@@ -8,9 +8,9 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "cost/cost.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
 
 namespace {
 

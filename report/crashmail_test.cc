@@ -19,9 +19,10 @@
 #include "cost/cost.h"
 #include "log/log.h"
 #include "platform/linux.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "report/mensaje.h"
+#include "testing/entorno.h"
+#include "testing/programa.h"
 
 static bool orden(const std::string& comando) { return std::system(comando.c_str()) == 0; }
 

@@ -7,9 +7,10 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "log/log.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(fechanumeros, TwoYearDigitsAreTheYearsFrom1980To2079) {
   struct {

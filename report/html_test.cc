@@ -8,8 +8,9 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "log/log.h"
-#include "platform/testing.h"
 #include "report/informe.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(escapahtml, MarkupOfAFileIsText) {
   struct {

@@ -10,9 +10,9 @@
 #include "cost/cost.h"
 #include "log/log.h"
 #include "platform/flujo.h"
-#include "platform/testing.h"
 #include "report/mensaje.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
 
 static std::string lineas(const std::vector<std::string>& v) {
   std::string s;

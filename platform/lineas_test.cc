@@ -1,4 +1,4 @@
-#include "log/lineas.h"
+#include "platform/lineas.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/linux.h"
-#include "platform/testing.h"
+#include "testing/entorno.h"
+#include "testing/modelolineas.h"
+#include "testing/programa.h"
 
 static std::vector<std::string> lineasde(entornoprueba& e, const std::string& contenido) {
   e.fs.ficheros["F.TXT"] = contenido;
