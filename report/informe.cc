@@ -186,6 +186,23 @@ static void escribetotales(flujo* f, const totales& t) {
   imprimeflujo(f, "                                                     Total factura.: %s\n", t.factura.texto);
 }
 
+// Told beside the totals they are missing from, in this order; the reports stay those of the priced
+// calls.
+static void avisoslog(const resumenlog& log) {
+  if (log.sinfecha > 0)
+    muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
+                 static_cast<int>(log.sinfecha));
+  if (log.abiertahora[0] || log.abiertanombre[0])
+    muestraerror("AVISO: la llamada de las %s a %s no ha terminado al final del log; no se ha calculado.\r\n",
+                 log.abiertahora, log.abiertanombre);
+  if (log.nomailer)
+    muestraerror("AVISO: %s no tiene lineas de fecha ni de llamadas: no parece un log del mailer.\r\n", LOG);
+  if (log.ninguna && filtrobbs[0])
+    muestraerror("AVISO: ninguna llamada de %s en el log.\r\n", bbstecleada);
+  else if (log.ninguna)
+    muestraerror("AVISO: ninguna llamada del grupo %c en el log.\r\n", filtrogrupo);
+}
+
 void totalesinforme(const resumenlog& log) {
   int64_t iva, factura;
   impuestos(costetotal, &iva, &factura);
@@ -202,10 +219,7 @@ void totalesinforme(const resumenlog& log) {
   std::snprintf(linea, sizeof linea, "                                               Total factura.: %s\r\n", t.factura.texto);
   pantalla->escribe(linea);
   colores(TEXTO, FONDO);
-  // Told beside the totals they are missing from; the reports stay those of the priced calls.
-  if (log.sinfecha > 0)
-    muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
-                 static_cast<int>(log.sinfecha));
+  avisoslog(log);
   if (fmensaje) escribetotales(fmensaje, t);
   if (fcostes) escribetotales(fcostes, t);
   // Each stream is let go before it is closed: a failed close ends the program, and the end of the
