@@ -1,24 +1,14 @@
-// config.h: reads NIVARO.CFG into the settings and tables; text routines shared with the log pass and
-// the work file. Settings are called by their keywords; texts hold the characters shown plus the NUL.
+// config.h: reads NIVARO.CFG into the settings and tables. Settings are called by their keywords;
+// texts hold the characters shown plus the NUL. The text routines it shares are in texto.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// Copies a text into a fixed array: cut to its capacity, always ended by a NUL.
-template <std::size_t N>
-void copiatexto(char (&destino)[N], const char* origen) {
-  std::size_t i = 0;
-  for (; i + 1 < N && origen[i] != '\0'; ++i) destino[i] = origen[i];
-  destino[i] = '\0';
-}
+#include "config/texto.h"
 
 // The one rule for two-digit years: 80 to 99 are 1980 to 1999, 00 to 79 are 2000 to 2079.
 constexpr int aniocompleto(int dos) { return dos >= 80 ? 1900 + dos : 2000 + dos; }
-
-inline bool esblanco(char c) { return c == ' ' || c == '\t'; }  // the only blanks of the program
-// a to z upper-cased by hand: a locale's toupper would change other bytes of code page 437.
-inline unsigned char mayuscula(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 extern char DIRECCI[30];    // the node's own address, zone:net/node[.point]
 extern char SYSOP[80];
@@ -49,19 +39,5 @@ extern int lineacfg;              // the number of the line being read, 0 outsid
 void errorconfig(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 void lineaconfig(char* linea);    // classifies one line and hands it to its reader; may cut it
 void comandoconfig(char* linea);  // one keyword line; ends the program on an unknown keyword
-
-// The n-th word (from 1) of the blank-separated text, at most `most` characters; destino holds most + 1.
-void palabra(const char* texto, char* destino, int most, int n);
-void quitaizq(char* texto);  // blanks and tabs removed at the start, in place
-void quitader(char* texto);  // blanks and tabs removed at the end, in place
-
-// Decimal readers of the old runtime: leading blanks, optional sign, digits up to the first other
-// character, 0 without digits.
-int32_t leelargo(const char* texto);   // gathered in 32 bits
-int16_t leeentero(const char* texto);  // the low 16 bits of leelargo
-float leedecimal(const char* texto);   // point or comma as separator, optional exponent; decimal text only
-// Where the number that leeentero (entero) or leedecimal reads ends: the first character it leaves;
-// the text itself when it holds no digit to read.
-const char* finnumero(const char* texto, bool entero);
 
 void reiniciaconfig();  // every setting, flag and table back to its start value
