@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 #include "config/config.h"
 #include "log/lineas.h"
 

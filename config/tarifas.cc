@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 #include "config/config.h"
 
 std::array<tarifarec, 100> bandas;

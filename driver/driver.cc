@@ -1,7 +1,7 @@
 #include "driver/driver.h"
 
 #include "cmdline/cmdline.h"
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 #include "config/config.h"
 #include "log/log.h"
 #include "platform/flujo.h"

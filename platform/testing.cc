@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "cmdline/cmdline.h"
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 #include "config/config.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
