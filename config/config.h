@@ -1,5 +1,6 @@
-// config.h: reads NIVARO.CFG into the settings and tables. Settings are called by their keywords;
-// texts hold the characters shown plus the NUL. The text routines it shares are in texto.h.
+// config.h: reads NIVARO.CFG into the settings and tables, and tells whoever looks at the file how
+// each line was read. Settings are called by their keywords; texts hold the characters shown plus
+// the NUL. The text routines it shares are in texto.h.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,49 @@ extern char NETMAIL[72];    // the folder of stored messages, with its closing b
 extern uint8_t entarifas, entipos, enbbs, enfestivos;
 extern int8_t tipoactual;
 
+// The section whose reader takes a line that is neither a keyword with '+' nor a header: the first
+// open one in this order (the BBS lists open at the first call-type header), so that a keyword
+// inside a section needs its '+'.
+enum class seccioncfg : uint8_t { franjas, tiposllamada, listabbs, diasfestivos, ninguna };
+seccioncfg seccionabierta();
+
+// The keywords of NIVARO.CFG. A setting is the value of its last line (LOG: of its first); a keyword
+// of no setting (a flag, a section, NTAR, which counts where it stands) is never given twice.
+enum class valeclave : uint8_t { ultima, primera, ninguna };
+struct clavecfg {
+  const char* clave;
+  valeclave vale = valeclave::ultima;
+  const char* ajuste = nullptr;  // the setting it shares with other keywords, whose value it is; nullptr: its own
+  seccioncfg seccion = seccioncfg::ninguna;  // the section it opens, or closes (cierra)
+  bool cierra = false;
+  bool color = false;  // a colour of the screen, which MONOCROMO locks
+};
+// The entry of an upper-cased keyword (every one that begins with DIRECCI is the node's address), or
+// nullptr for one the reader refuses.
+const clavecfg* buscaclave(const char* clave);
+
+// What a look at the file (the check of -Comprueba) hears of its reading, each at the line being read
+// (lineacfg). A run installs none and reads the file as it always did.
+struct bbsrec;
+struct observadorcfg {
+  void (*linea)(const char* linea);  // each line as written, before lineaconfig reads (and cuts) it
+  void (*sincp437)();                // characters of a UTF-8 line that code page 437 has not got
+  void (*clave)(const char* clave, const char* valor);  // a keyword line, upper-cased, before it acts
+  void (*cabecera)();                // a call-type header, before its BBS list is opened
+  void (*valor)(const char* valor, bool entero);  // a setting's value read as an integer or a decimal
+  // The n-th word of the line read as a number from `leida`, the word as far as the reader took it.
+  void (*palabra)(const char* linea, int n, const char* leida, bool entero);
+  void (*banda)(const char* dias, const char* linea);  // the band just stored, with its day word
+  void (*tipo)(const char* linea);                     // the call type just stored
+  void (*bbs)(const bbsrec* b, const char* linea);     // the directory entry just stored
+  // One day word (the n-th of the line, `leida` as read) of a holiday line; cabe: it found room.
+  void (*diafestivo)(const char* linea, int n, const char* leida, bool cabe);
+  // The month and year of a holiday line, read from the first `leidos` characters of its first word;
+  // condias: it has some day.
+  void (*festivo)(int mes, int anio, const char* linea, int leidos, bool condias);
+};
+extern const observadorcfg* observadorconfig;  // nullptr: nobody looks
+
 void leeconfig();                 // the whole file; ends the program on any error (255 when missing)
 extern int lineacfg;              // the number of the line being read, 0 outside leeconfig
 // A fatal error of NIVARO.CFG: the message through the error line, then the line being read in a
@@ -40,4 +84,4 @@ void errorconfig(const char* formato, ...) __attribute__((format(printf, 1, 2)))
 void lineaconfig(char* linea);    // classifies one line and hands it to its reader; may cut it
 void comandoconfig(char* linea);  // one keyword line; ends the program on an unknown keyword
 
-void reiniciaconfig();  // every setting, flag and table back to its start value
+void reiniciaconfig();  // every setting and flag back to its start value, and no observer

@@ -45,6 +45,10 @@ void reiniciacost() {
   horasbandas = {};
 }
 
+void iniciacost() {
+  if (COSTE_MES[0]) meses.fill(mesrec{});
+}
+
 bool esfestivo() {
   if (ultimofestivo.sabido && ultimofestivo.nfestivos == nfestivos && ultimofestivo.fecha.dia == fechaactual.dia &&
       ultimofestivo.fecha.mes == fechaactual.mes && ultimofestivo.fecha.anio == fechaactual.anio)
