@@ -37,7 +37,7 @@ void impuestos(int64_t importe, int64_t* iva, int64_t* total);
 void cierramensaje();
 
 // Closes a report file or message; a write or close that failed ends the program with
-// "ERROR: Imposible escribir fichero %s\r\n" and code 1.
+// "ERROR: Imposible escribir fichero %s\r\n" and the error code (CODIGOERROR, 2).
 void cierrainforme(flujo* f, const char* nombre);
 
 void reiniciainforme();  // the CSV and HTML files that go with the report too
