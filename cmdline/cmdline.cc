@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "platform/comunes.h"
 #include "platform/platform.h"
 #include "screen/salida.h"
 
@@ -88,7 +89,6 @@ int normalizafecha(char* fecha) {
   return 1;
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // A date option: the value normalised into destino, or the program ends.
 static void leefechaopcion(const char* opcion, const char* valor, char (&destino)[9], const char* faltaformato,

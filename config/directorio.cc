@@ -6,6 +6,7 @@
 
 #include "config/comprueba.h"
 #include "config/config.h"
+#include "platform/comunes.h"
 #include "platform/lineas.h"
 
 std::array<bbsrec*, 500> directorio;
@@ -46,7 +47,6 @@ void leebbs(char* linea) {
   if (comprobando) notabbs(b, linea);
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 void leefestivo(char* linea) {
   quitader(linea);

@@ -10,6 +10,7 @@
 #include "config/tarifas.h"
 #include "log/identifica.h"
 #include "log/log.h"
+#include "platform/comunes.h"
 #include "platform/platform.h"
 #include "report/datos.h"
 #include "report/formato.h"
@@ -61,8 +62,7 @@ bool esfestivo() {
 // The hour and the minute of a call's time (at most the two characters after its ':'); false without
 // a ':'.
 static bool horallamada(const char* hora, int16_t* hh, int16_t* mm) {
-  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-  if (cifra(hora[0]) && cifra(hora[1]) && hora[2] == ':' && cifra(hora[3]) && cifra(hora[4])) {  // HH:MM
+  if (esdigito(hora[0]) && esdigito(hora[1]) && hora[2] == ':' && esdigito(hora[3]) && esdigito(hora[4])) {  // HH:MM
     *hh = static_cast<int16_t>((hora[0] - '0') * 10 + (hora[1] - '0'));
     *mm = static_cast<int16_t>((hora[3] - '0') * 10 + (hora[4] - '0'));
     return true;
@@ -134,7 +134,6 @@ int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* 
   return -1;
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // A run of digits; a run too long for any connection stops growing instead of overflowing.
 static int64_t digitos(const char*& p) {
@@ -182,13 +181,6 @@ float costellamada(int32_t pasos, const tiporec& tipo) {
   return static_cast<float>(static_cast<double>(pasos) * PRECIOPASO + tipo.fijo);
 }
 
-// Sums of the records, each in the width of its field; past its end it wraps instead of overflowing.
-static int32_t suma32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-static int64_t suma64(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
 
 static void sinbanda(const char* fecha, const char* hora, const char* nombre) {
   muestraerror("No se ha encontrado una tarifa que sea valida para esta\r\n");

@@ -12,6 +12,7 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "platform/comunes.h"
 #include "platform/cp437.h"
 #include "platform/flujo.h"
 #include "report/costes.h"
@@ -54,8 +55,7 @@ static void suma(sumarec& s, int64_t centimos) {
 
 // The hour of HH:MM:SS, or -1.
 static int horade(const char* hora) {
-  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-  if (!cifra(hora[0]) || !cifra(hora[1]) || hora[2] != ':') return -1;
+  if (!esdigito(hora[0]) || !esdigito(hora[1]) || hora[2] != ':') return -1;
   int h = (hora[0] - '0') * 10 + (hora[1] - '0');
   return h < 24 ? h : -1;
 }
