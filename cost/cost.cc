@@ -18,7 +18,7 @@
 #include "report/listabbs.h"
 #include "screen/salida.h"
 
-std::array<mesrec, 12> meses;
+std::array<mesrec, NANIOS * 12> meses;
 int64_t costetotal;
 
 // The holidays are read with the configuration, before the first call: whether a date is one of them
@@ -45,6 +45,8 @@ void reiniciacost() {
   ultimofestivo = {};
   horasbandas = {};
 }
+
+mesrec& totalmes(int anio, int mes) { return meses[static_cast<std::size_t>((anio - PRIMERANIO) * 12 + mes - 1)]; }
 
 bool esfestivo() {
   if (ultimofestivo.sabido && ultimofestivo.nfestivos == nfestivos && ultimofestivo.fecha.dia == fechaactual.dia &&
@@ -143,12 +145,19 @@ static int64_t digitos(const char*& p) {
   return v;
 }
 
+// Two digits at p.
+static bool dosdigitos(const char* p) { return esdigito(p[0]) && esdigito(p[1]); }
+
 int32_t segundosconexion(const char* conexion) {
   const char* p = conexion;
   while (esblanco(*p)) ++p;
   int64_t minutos = digitos(p);
   int64_t segundos = 0;
-  if (*p) {
+  if (*p == ':' && dosdigitos(p + 1) && p[3] == ':' && dosdigitos(p + 4) && p[6] == '\0') {
+    // H:MM:SS, a session of hours.
+    minutos = minutos * 60 + (p[1] - '0') * 10 + (p[2] - '0');
+    segundos = (p[4] - '0') * 10 + (p[5] - '0');
+  } else if (*p) {
     ++p;  // the separator, whatever it is
     segundos = digitos(p);
   }
@@ -216,8 +225,9 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
     b->recibidos = suma64(b->recibidos, recibidos);
     costetotal = sumacentimos(costetotal, centimos);
   }
-  if (COSTE_MES[0] && mes >= 1 && mes <= 12) {
-    mesrec& m = meses[static_cast<std::size_t>(mes - 1)];
+  // A year outside two digits is no year of a month, as a month outside 1 to 12 is none.
+  if ((COSTE_MES[0] || HTML[0]) && mes >= 1 && mes <= 12 && fechaactual.anio >= 0 && fechaactual.anio <= 99) {
+    mesrec& m = totalmes(aniocompleto(fechaactual.anio), mes);
     m.llamadas = suma32(m.llamadas, 1);
     m.centimos = sumacentimos(m.centimos, centimos);
   }

@@ -12,8 +12,16 @@ const std::array<celda, COLUMNAS * FILAS>& consolavirtual::celdas() const {
   return memoria;
 }
 
+void consolavirtual::limpia() const {
+  if (filalimpia < 0) return;
+  celda* c = &anillo[static_cast<std::size_t>(filalimpia * (der - izq + 1) + (limpiadesde - izq))];
+  std::fill(c, c + (der - limpiadesde + 1), celda{' ', atributolimpio});
+  filalimpia = -1;
+}
+
 void consolavirtual::asienta() const {
   if (!enanillo) return;
+  limpia();
   int ancho = der - izq + 1, alto = aba - arr + 1;
   for (int f = 0; f < alto; ++f) {
     const celda* origen = &anillo[static_cast<std::size_t>(((arriba + f) % alto) * ancho)];
@@ -90,13 +98,18 @@ void consolavirtual::avanzafila() {
     arriba = 0;
     enanillo = true;
   }
-  celda* nueva = &anillo[static_cast<std::size_t>(arriba * ancho)];  // the old top row becomes the bottom
-  std::fill(nueva, nueva + ancho, celda{' ', atributo});
+  limpia();
+  filalimpia = arriba;  // the old top row becomes the bottom
+  limpiadesde = izq;
+  atributolimpio = atributo;
   if (++arriba == alto) arriba = 0;
 }
 
 void consolavirtual::escribe(const char* texto, clasetexto clase) {
-  if (vista) vista->salida(texto, clase);
+  if (vista) {
+    vista->salida(texto, clase);
+    if (!vista->veceldas) return;
+  }
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
   while (*p) {
     switch (*p) {
@@ -122,6 +135,14 @@ void consolavirtual::escribe(const char* texto, clasetexto clase) {
         const unsigned char* fin = p + std::strcspn(reinterpret_cast<const char*>(p), "\a\b\r\n");
         while (p < fin) {
           int n = std::min(der - x + 1, static_cast<int>(fin - p));
+          if (filalimpia >= 0 && y == aba) {  // the row the scroll brought in: only a gap is blanked
+            if (x > limpiadesde) {
+              celda* hueco = celdaen(limpiadesde, y);
+              std::fill(hueco, hueco + (x - limpiadesde), celda{' ', atributolimpio});
+            }
+            limpiadesde = std::max(limpiadesde, x + n);
+            if (limpiadesde > der) filalimpia = -1;
+          }
           celda* c = celdaen(x, y);
           for (int i = 0; i < n; ++i) c[i] = celda{p[i], atributo};
           p += n;

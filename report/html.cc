@@ -26,12 +26,10 @@ struct sumarec {
   int64_t centimos;
 };
 
-constexpr int PRIMERANIO = 1980;  // two year digits cover 1980 to 2079
 static sumarec cuadricula[7][24];  // weekday (Monday first) by the hour the call began
-static sumarec mesesanio[100][12];
 static int32_t llamadas, sinlistar;
 static int32_t fueracuadricula;  // calls whose weekday or hour the log did not give
-static int32_t sinmes;           // calls whose date is not a date of a month
+static int32_t sinmes;           // calls that are in no month of the month totals
 static int primerdia, ultimodia;  // yyyymmdd of the earliest and the latest call, 0 before the first
 
 static const char* const nombresdia[7] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
@@ -40,7 +38,6 @@ static const char* const mescorto[12] = {"ene", "feb", "mar", "abr", "may", "jun
 
 void reiniciahtml() {
   std::memset(cuadricula, 0, sizeof cuadricula);
-  std::memset(mesesanio, 0, sizeof mesesanio);
   llamadas = sinlistar = fueracuadricula = sinmes = 0;
   primerdia = ultimodia = 0;
 }
@@ -70,12 +67,9 @@ void acumulahtml(const llamadadatos& ll) {
     fueracuadricula = mas(fueracuadricula, 1);
   int dia, mes, anio;
   if (fechanumeros(ll.fecha, &dia, &mes, &anio)) {
-    suma(mesesanio[anio - PRIMERANIO][mes - 1], ll.centimos);
     int n = anio * 10000 + mes * 100 + dia;
     if (primerdia == 0 || n < primerdia) primerdia = n;
     if (n > ultimodia) ultimodia = n;
-  } else {
-    sinmes = mas(sinmes, 1);
   }
 }
 
@@ -189,16 +183,22 @@ static void presentacion(std::string& s, int64_t iva, int64_t factura) {
         sinlistar, palabrallamadas(sinlistar), sinlistar == 1 ? "tiene" : "tienen");
 }
 
-// The months that had calls, in order of time.
+// The months that had calls, in order of time, from the month totals of the pricing; the calls in
+// none of them are counted apart.
 struct mesfila {
   int anio, mes;
-  sumarec suma;
+  mesrec suma;
 };
 static std::vector<mesfila> mesesconllamadas() {
   std::vector<mesfila> v;
-  for (int a = 0; a < 100; ++a)
-    for (int m = 0; m < 12; ++m)
-      if (mesesanio[a][m].llamadas != 0) v.push_back({PRIMERANIO + a, m, mesesanio[a][m]});
+  int32_t enmeses = 0;
+  for (int i = 0; i < NANIOS * 12; ++i) {
+    const mesrec& m = meses[static_cast<std::size_t>(i)];
+    if (m.llamadas == 0) continue;
+    v.push_back({PRIMERANIO + i / 12, i % 12, m});
+    enmeses = mas(enmeses, m.llamadas);
+  }
+  sinmes = mas(llamadas, -enmeses);
   return v;
 }
 

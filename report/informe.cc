@@ -93,7 +93,7 @@ void cabecerainforme() {
 }
 
 // One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
-// %8ld %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
+// %8ld %6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
 template <int hueco>
 static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* hora, std::size_t lh, const char* nombre,
@@ -108,7 +108,7 @@ static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* 
   p = separa(ponizquierdacorta<20>(p, nombre));
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
-  p = separa(ponderechacorta<6>(p, conexion));
+  p = separa(ponderecha<6>(p, conexion));  // a session of hours widens its line
   if (coste) {
     p = ponimporte<7>(p, *coste);
   } else {

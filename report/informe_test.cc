@@ -134,7 +134,8 @@ TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
     const char* linea;
   } casos[] = {
       {"UNA BBS DE NOMBRE LARGO", "1234567", 1, 2, 0.5f,
-       " 01/01/94  00:00:00  UNA BBS DE NOMBRE LA         2         1  123456     0.50"},
+       " 01/01/94  00:00:00  UNA BBS DE NOMBRE LA         2         1  1234567     0.50"},
+      {"Z", "1:15:20", 0, 0, 1.0f, " 01/01/94  00:00:00  Z                            0         0  1:15:20     1.00"},
       {"X", "1:00", 123456789, 1234567890, 10000.0f,
        " 01/01/94  00:00:00  X                     1234567890  123456789    1:00  10000.00"},
       {"Y", "", 0, 0, 0.004f, " 01/01/94  00:00:00  Y                            0         0             0.00"},
@@ -156,15 +157,15 @@ static std::string formatoc(bool enpantalla, const char* fecha, const char* hora
                             const char* conexion, const float* coste) {
   char t[1024];
   if (enpantalla && coste)
-    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s %7.2f\r\n", fecha, hora, nombre, rec, env, conexion,
+    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6s %7.2f\r\n", fecha, hora, nombre, rec, env, conexion,
                   static_cast<double>(*coste));
   else if (enpantalla)
-    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s  ??????\r\n", fecha, hora, nombre, rec, env, conexion);
+    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6s  ??????\r\n", fecha, hora, nombre, rec, env, conexion);
   else if (coste)
-    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s  %7.2f\n", fecha, hora, nombre, rec, env,
+    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6s  %7.2f\n", fecha, hora, nombre, rec, env,
                   conexion, static_cast<double>(*coste));
   else
-    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s   ??????\n", fecha, hora, nombre, rec, env,
+    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6s   ??????\n", fecha, hora, nombre, rec, env,
                   conexion);
   if (enpantalla) return t;
   std::string texto;  // as a text stream writes it
