@@ -73,8 +73,6 @@ static const char* separador(const char* p) {
   return *p ? p : nullptr;
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
-
 // The days of a month of a year of four digits.
 static int diasdelmes(int mes, int anio) {
   static const int dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
