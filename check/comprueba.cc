@@ -8,7 +8,7 @@
 #include "check/avisos.h"
 #include "config/config.h"
 #include "cost/cost.h"
-#include "log/lineas.h"
+#include "platform/lineas.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 

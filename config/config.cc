@@ -7,8 +7,8 @@
 
 #include "config/directorio.h"
 #include "config/tarifas.h"
-#include "log/lineas.h"
 #include "platform/cp437.h"
+#include "platform/lineas.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "screen/multitasker.h"

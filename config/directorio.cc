@@ -5,7 +5,8 @@
 #include <new>
 
 #include "config/config.h"
-#include "log/lineas.h"
+#include "platform/comunes.h"
+#include "platform/lineas.h"
 
 std::array<bbsrec*, 500> directorio;
 int16_t nbbs;
@@ -45,7 +46,6 @@ void leebbs(char* linea) {
   if (observadorconfig) observadorconfig->bbs(b, linea);
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 void leefestivo(char* linea) {
   quitader(linea);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/comunes.h"
+
 // Copies a text into a fixed array: cut to its capacity, always ended by a NUL.
 template <std::size_t N>
 void copiatexto(char (&destino)[N], const char* origen) {
@@ -14,8 +16,6 @@ void copiatexto(char (&destino)[N], const char* origen) {
 }
 
 inline bool esblanco(char c) { return c == ' ' || c == '\t'; }  // the only blanks of the program
-// a to z upper-cased by hand: a locale's toupper would change other bytes of code page 437.
-inline unsigned char mayuscula(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 // The n-th word (from 1) of the blank-separated text, at most `most` characters; destino holds most + 1.
 void palabra(const char* texto, char* destino, int most, int n);

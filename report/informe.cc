@@ -93,7 +93,7 @@ void cabecerainforme() {
 }
 
 // One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
-// %8ld %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
+// %8ld %6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
 template <int hueco>
 static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* hora, std::size_t lh, const char* nombre,
@@ -108,7 +108,7 @@ static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* 
   p = separa(ponizquierdacorta<20>(p, nombre));
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
-  p = separa(ponderechacorta<6>(p, conexion));
+  p = separa(ponderecha<6>(p, conexion));  // a session of hours widens its line
   if (coste) {
     p = ponimporte<7>(p, *coste);
   } else {
@@ -186,7 +186,7 @@ static void escribetotales(flujo* f, const totales& t) {
   imprimeflujo(f, "                                                     Total factura.: %s\n", t.factura.texto);
 }
 
-void totalesinforme() {
+void totalesinforme(const resumenlog& log) {
   int64_t iva, factura;
   impuestos(costetotal, &iva, &factura);
   totales t{importecentimos(costetotal, 9), importecentimos(iva, 9), importecentimos(factura, 9)};
@@ -203,9 +203,9 @@ void totalesinforme() {
   pantalla->escribe(linea);
   colores(TEXTO, FONDO);
   // Told beside the totals they are missing from; the reports stay those of the priced calls.
-  if (llamadassinfecha > 0)
+  if (log.sinfecha > 0)
     muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
-                 static_cast<int>(llamadassinfecha));
+                 static_cast<int>(log.sinfecha));
   if (fmensaje) escribetotales(fmensaje, t);
   if (fcostes) escribetotales(fcostes, t);
   // Each stream is let go before it is closed: a failed close ends the program, and the end of the
