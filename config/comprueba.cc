@@ -291,7 +291,9 @@ void notaclave(const char* clave, const char* valor) {
     const char* donde = entarifas ? "con TARIFAS abierta" : entipos ? "con TIPOS abierta" : "despues de la primera cabecera de tipo";
     avisa(formato("%s %s: sus lineas se leen como %s", clave, donde, lector));
   }
-  if (vale != gana::ninguna) veces[ajuste].push_back({lineacfg, clave, valor});
+  // A dated IMPUESTO sets no rate from the start: its own day's twin is what repeats it.
+  bool fechado = claveactual == "IMPUESTO" && impuestoconfecha(valor);
+  if (vale != gana::ninguna && !fechado) veces[ajuste].push_back({lineacfg, clave, valor});
 }
 
 void notacabecera() {
