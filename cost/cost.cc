@@ -43,6 +43,7 @@ void reiniciacost() {
   costetotal = 0;
   ultimofestivo = {};
   horasbandas = {};
+  reiniciaiva();
 }
 
 bool esfestivo() {
@@ -224,16 +225,21 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
     b->recibidos = suma64(b->recibidos, recibidos);
     costetotal = sumacentimos(costetotal, centimos);
   }
+  // The IVA rate is the one in force on the date of the call line.
+  int periodo = periodoiva(fechaactual);
+  if (b) anotaiva(periodo, centimos);
   if (COSTE_MES[0] && mes >= 1 && mes <= 12) {
     mesrec& m = meses[static_cast<std::size_t>(mes - 1)];
     m.llamadas = suma32(m.llamadas, 1);
     m.centimos = sumacentimos(m.centimos, centimos);
+    auto& p = m.porperiodo[static_cast<std::size_t>(periodo)];
+    p = sumacentimos(p, centimos);
   }
   lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr);
   if (condatos) {  // the CSV file or the HTML page is set: the same call as data
     llamadadatos d{fecha, hora, nombre, direccionactual, b ? b->grupo : '\0', b ? tipo->nombre : nullptr,
                    b ? listatarifas[t] : nullptr, segundos, pasos, b ? &coste : nullptr, centimos, enviados,
-                   recibidos, diasemana};
+                   recibidos, diasemana, periodo};
     anotadatos(d);
   }
 }

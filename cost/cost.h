@@ -4,11 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "cost/iva.h"
+
 // Each call is priced in single precision and printed with two decimals; every total is the sum of
 // those printed amounts, in whole cents.
 struct mesrec {
   int32_t llamadas;
   int64_t centimos;
+  centimosperiodo porperiodo{};  // the same cents by the IVA period of their calls
 };
 extern std::array<mesrec, 12> meses;  // January first; by month only, whatever the year
 extern int64_t costetotal;            // the cents of every priced call

@@ -12,6 +12,7 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "cost/iva.h"
 #include "platform/cp437.h"
 #include "platform/flujo.h"
 #include "report/costes.h"
@@ -28,6 +29,7 @@ struct sumarec {
 constexpr int PRIMERANIO = 1980;  // two year digits cover 1980 to 2079
 static sumarec cuadricula[7][24];  // weekday (Monday first) by the hour the call began
 static sumarec mesesanio[100][12];
+static centimosperiodo mesesperiodo[100][12];  // the same cents by IVA period, for the months' IVA
 static int32_t llamadas, sinlistar;
 static int32_t fueracuadricula;  // calls whose weekday or hour the log did not give
 static int32_t sinmes;           // calls whose date is not a date of a month
@@ -40,6 +42,7 @@ static const char* const mescorto[12] = {"ene", "feb", "mar", "abr", "may", "jun
 void reiniciahtml() {
   std::memset(cuadricula, 0, sizeof cuadricula);
   std::memset(mesesanio, 0, sizeof mesesanio);
+  std::memset(mesesperiodo, 0, sizeof mesesperiodo);
   llamadas = sinlistar = fueracuadricula = sinmes = 0;
   primerdia = ultimodia = 0;
 }
@@ -71,6 +74,8 @@ void acumulahtml(const llamadadatos& ll) {
   int dia, mes, anio;
   if (fechanumeros(ll.fecha, &dia, &mes, &anio)) {
     suma(mesesanio[anio - PRIMERANIO][mes - 1], ll.centimos);
+    int64_t& p = mesesperiodo[anio - PRIMERANIO][mes - 1][static_cast<std::size_t>(ll.periodoiva)];
+    p = sumacentimos(p, ll.centimos);
     int n = anio * 10000 + mes * 100 + dia;
     if (primerdia == 0 || n < primerdia) primerdia = n;
     if (n > ultimodia) ultimodia = n;
@@ -148,7 +153,7 @@ static void cabecera(std::string& s) {
        "</style>\n</head>\n<body>\n<main>\n";
 }
 
-static void presentacion(std::string& s, int64_t iva, int64_t factura) {
+static void presentacion(std::string& s, const ivafactura& iva, int64_t factura) {
   s += "<header>\n<h1>Coste de las llamadas</h1>\n<p id=\"nodo\">";
   bool algo = false;
   auto parte = [&](const char* antes, const char* valor) {
@@ -182,7 +187,11 @@ static void presentacion(std::string& s, int64_t iva, int64_t factura) {
   pon(s, " · %d %s</p>\n</header>\n", llamadas, palabrallamadas(llamadas));
   s += "<dl class=\"totales\">\n";
   pon(s, "<div><dt>Total</dt><dd id=\"total\">%s</dd></div>\n", importe(costetotal).c_str());
-  pon(s, "<div><dt>%2.2d%% IVA</dt><dd id=\"iva\">%s</dd></div>\n", IMPUESTO, importe(iva).c_str());
+  // One card for the IVA of every rate, the rates named: "12%, 13% y 15% IVA".
+  s += "<div><dt>";
+  for (int i = 0; i < iva.n; ++i)
+    pon(s, "%s%2.2d%%", i == 0 ? "" : i + 1 == iva.n ? " y " : ", ", iva.lineas[static_cast<std::size_t>(i)].tasa);
+  pon(s, " IVA</dt><dd id=\"iva\">%s</dd></div>\n", importe(iva.iva).c_str());
   pon(s, "<div><dt>Total factura</dt><dd id=\"factura\">%s</dd></div>\n</dl>\n", importe(factura).c_str());
   if (sinlistar > 0)
     pon(s, "<p class=\"nota\">%d %s a BBS que no están en NIVARO.CFG no %s importe: faltan en los totales.</p>\n",
@@ -193,12 +202,14 @@ static void presentacion(std::string& s, int64_t iva, int64_t factura) {
 struct mesfila {
   int anio, mes;
   sumarec suma;
+  int64_t iva;
 };
 static std::vector<mesfila> mesesconllamadas() {
   std::vector<mesfila> v;
   for (int a = 0; a < 100; ++a)
     for (int m = 0; m < 12; ++m)
-      if (mesesanio[a][m].llamadas != 0) v.push_back({PRIMERANIO + a, m, mesesanio[a][m]});
+      if (mesesanio[a][m].llamadas != 0)
+        v.push_back({PRIMERANIO + a, m, mesesanio[a][m], ivames(mesesanio[a][m].centimos, mesesperiodo[a][m])});
   return v;
 }
 
@@ -544,13 +555,12 @@ static void tablameses(std::string& s, const std::vector<mesfila>& meses, int64_
        "<th>Importe</th><th>IVA</th><th>Total</th></tr></thead>\n<tbody>\n";
   int32_t total = 0;
   for (const mesfila& m : meses) {
-    int64_t i, t;
-    impuestos(m.suma.centimos, &i, &t);
     total = mas(total, m.suma.llamadas);
     pon(s, "<tr><td>%s de %d</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr>\n", nombresmes[m.mes], m.anio,
-        m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(i).c_str(), importe(t).c_str());
+        m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(m.iva).c_str(),
+        importe(sumacentimos(m.suma.centimos, m.iva)).c_str());
   }
-  // The IVA of the totals is that of their own amount, as in the cost-per-month report.
+  // The IVA of the totals is the invoice's, as in the cost-per-month report.
   pon(s, "</tbody>\n<tfoot><tr><td>TOTALES</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr></tfoot>\n</table>\n",
       total, importe(costetotal).c_str(), importe(iva).c_str(), importe(factura).c_str());
   if (sinmes > 0)
@@ -560,14 +570,14 @@ static void tablameses(std::string& s, const std::vector<mesfila>& meses, int64_
 }
 
 void escribehtml(flujo* f) {
-  int64_t iva, factura;
-  impuestos(costetotal, &iva, &factura);
+  ivafactura lineas = ivatotal();
+  int64_t iva = lineas.iva, factura = sumacentimos(costetotal, lineas.iva);
   std::vector<mesfila> meses = mesesconllamadas();
   std::vector<const bbsrec*> bbs = bbsconcoste();
   std::string s;
   s.reserve(64 * 1024);
   cabecera(s);
-  presentacion(s, iva, factura);
+  presentacion(s, lineas, factura);
   s += "<div class=\"fila\">\n";
   graficomeses(s, meses);
   graficobbs(s, bbs);
