@@ -141,9 +141,49 @@ static void costestipo(const tiporec& tipo) {
   }
 }
 
+// ---- IVA by date ----
+
+static std::string fechaiva(int32_t f) { return formato("%02d/%02d/%04d", f % 100, f / 100 % 100, f / 10000); }
+
+// The day before yyyymmdd.
+static int32_t diaanterior(int32_t f) {
+  int dia = f % 100, mes = f / 100 % 100, anio = f / 10000;
+  if (--dia > 0) return anio * 10000 + mes * 100 + dia;
+  if (--mes == 0) return (anio - 1) * 10000 + 1231;
+  static const int diasmes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool bisiesto = anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
+  return anio * 10000 + mes * 100 + diasmes[mes - 1] + (mes == 2 && bisiesto ? 1 : 0);
+}
+
+// The periods of IVA, from, to and rate, as the pricing takes them: of two rates for a day the later
+// line's. Nothing while IMPUESTO has no date.
+static void periodosiva() {
+  if (ntasasiva == 0) return;
+  escribelinea("IVA por la fecha de la llamada:");
+  const int32_t primerdia = aniocompleto(80) * 10000 + 101;  // the first day a log's year can give
+  int32_t desde = 0;
+  int16_t tasa = IMPUESTO;
+  for (int i = 0; i <= ntasasiva; ++i) {
+    if (i < ntasasiva) {
+      const tasarec& t = tasasiva[static_cast<std::size_t>(i)];
+      if (i + 1 < ntasasiva && tasasiva[static_cast<std::size_t>(i + 1)].desde == t.desde) continue;
+      if (t.desde > primerdia) {
+        std::string hasta = fechaiva(diaanterior(t.desde));
+        std::string periodo = desde == 0 ? "hasta el " + hasta : "del " + fechaiva(desde) + " al " + hasta;
+        escribelinea(formato("  %-28s  %2.2d%%", periodo.c_str(), tasa));
+      }
+      desde = t.desde;
+      tasa = t.tasa;
+      continue;
+    }
+    escribelinea(formato("  %-28s  %2.2d%%", ("desde el " + fechaiva(desde)).c_str(), tasa));
+  }
+}
+
 static void hojatarifas() {
   escribelinea("Tarifas de NIVARO.CFG");
   escribelinea("=====================");
+  periodosiva();
   if (ntipos == 0) {
     escribelinea("No hay tipos de llamada: ninguna llamada se cobra.");
     return;
@@ -729,6 +769,20 @@ static void avisarepetidos() {
   }
 }
 
+// Two IMPUESTO lines for one day: at each later one, the line before and the rate that counts.
+static void avisaivarepetido() {
+  for (int i = 1; i < ntasasiva; ++i) {
+    const tasarec& antes = tasasiva[static_cast<std::size_t>(i - 1)];
+    const tasarec& t = tasasiva[static_cast<std::size_t>(i)];
+    if (t.desde != antes.desde) continue;
+    int ultima = i;
+    while (ultima + 1 < ntasasiva && tasasiva[static_cast<std::size_t>(ultima + 1)].desde == t.desde) ++ultima;
+    const tasarec& vale = tasasiva[static_cast<std::size_t>(ultima)];
+    avisos.push_back({t.linea, formato("IVA del %s repetido (ya en la linea %d): vale %d%% (linea %d)",
+                                       fechaiva(t.desde).c_str(), antes.linea, vale.tasa, vale.linea)});
+  }
+}
+
 // Tariffs that NTAR hid from the list, and positions of the list that NTAR left without a tariff.
 static void avisantar() {
   if (ntares.empty()) return;
@@ -795,6 +849,7 @@ int compruebaconfig() {
   leeconfig();
   comprobando = false;
   avisarepetidos();
+  avisaivarepetido();
   avisantar();
   analizabandas();
   analizadirectorio();

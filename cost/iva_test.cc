@@ -177,3 +177,22 @@ TEST(ivatotal, OneLinePerRateInEveryReport) {
     }
   }
 }
+
+// -Comprueba lists the periods as the pricing takes them and warns of the day given twice.
+TEST(ivatotal, CheckListsThePeriodsAndTheDayGivenTwice) {
+  carpetaprueba temporal;
+  escribefichero(temporal.ruta + "/NIVARO.CFG",
+                 nodocambio("IMPUESTO 12\nIMPUESTO 15 1/8/92\nIMPUESTO 14 1/1/92\nIMPUESTO 13 1/1/92\n"));
+  resultado r = ejecutanivaro(temporal.ruta, {"-Comprueba"});
+  EXPECT_NE(std::string::npos, r.salida.find("=====================\n"
+                                             "IVA por la fecha de la llamada:\n"
+                                             "  hasta el 31/12/1991           12%\n"
+                                             "  del 01/01/1992 al 31/07/1992  13%\n"
+                                             "  desde el 01/08/1992           15%\n"
+                                             "Una casilla"))
+      << r.salida;
+  EXPECT_NE(std::string::npos, r.salida.find("linea 11: IVA del 01/01/1992 repetido (ya en la linea 10): vale 13% "
+                                             "(linea 11)\n    IMPUESTO 13 1/1/92\n"))
+      << r.salida;
+  EXPECT_EQ(std::string::npos, r.salida.find("IMPUESTO repetido")) << r.salida;  // a dated line sets no undated rate
+}

@@ -26,4 +26,11 @@ done
 for n in 1 2 3; do
   igualmensaje "$tmp/una/MAIL/$n.msg" "$tmp/fechas/MAIL/$n.msg" || falla "$n.msg differs with the dated rates"
 done
+# The check of the rewritten file lists the three periods and warns of nothing more than the original.
+(cd "$tmp/una" && "$bin" -Comprueba >comprueba 2>&1)
+(cd "$tmp/fechas" && "$bin" -Comprueba >comprueba 2>&1)
+grep -q '^IVA por la fecha de la llamada:$' "$tmp/fechas/comprueba" || falla "-Comprueba lists no IVA periods"
+grep -q '^  del 01/01/1992 al 31/07/1992  13%$' "$tmp/fechas/comprueba" || falla "-Comprueba lacks the 13% period"
+[ "$(tail -1 "$tmp/una/comprueba")" = "$(tail -1 "$tmp/fechas/comprueba")" ] ||
+  falla "-Comprueba counts other warnings: $(tail -1 "$tmp/fechas/comprueba")"
 resultado
