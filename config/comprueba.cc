@@ -13,7 +13,7 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
-#include "log/lineas.h"
+#include "platform/lineas.h"
 #include "platform/platform.h"
 #include "report/formato.h"
 

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/programa.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
-#include "log/lineas.h"
 #include "platform/cp437.h"
+#include "platform/lineas.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "screen/multitasker.h"
@@ -211,8 +211,6 @@ static int16_t enteroajuste(const char* valor) {
   if (comprobando) notavalor(valor, true);
   return leeentero(valor);
 }
-
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 bool impuestoconfecha(const char* valor) {
   char segunda[2];

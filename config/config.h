@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/comunes.h"
+
 // Copies a text into a fixed array: cut to its capacity, always ended by a NUL.
 template <std::size_t N>
 void copiatexto(char (&destino)[N], const char* origen) {
@@ -18,8 +20,6 @@ void copiatexto(char (&destino)[N], const char* origen) {
 constexpr int aniocompleto(int dos) { return dos >= 80 ? 1900 + dos : 2000 + dos; }
 
 inline bool esblanco(char c) { return c == ' ' || c == '\t'; }  // the only blanks of the program
-// a to z upper-cased by hand: a locale's toupper would change other bytes of code page 437.
-inline unsigned char mayuscula(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 extern char DIRECCI[30];    // the node's own address, zone:net/node[.point]
 extern char SYSOP[80];

@@ -10,9 +10,11 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
-#include "platform/testing.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
+#include "testing/programa.h"
 
 static std::string repite(const std::string& linea, int n) {
   std::string s;
@@ -359,19 +361,19 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
 // A NIVARO.CFG saved by a Linux editor is UTF-8: its names are read into code page 437, so that they
 // match the mailer's log; a file of code page 437, or of ASCII only, is read as it stands.
 TEST(leeconfig, UtfEightFileIsReadIntoCodePage437) {
-  const std::string tipos = "NTAR 1\nTIPOS\nLocal 1 60\n+FINTIPOS\n-Local\n";
+  const std::string seccion = "NTAR 1\nTIPOS\nLocal 1 60\n+FINTIPOS\n-Local\n";
   struct {
     const char* caso;
     std::string cfg;
     std::string nombre;  // of the one BBS, in code page 437
     std::string aviso;
   } casos[] = {
-      {"accents and ñ", tipos + "Peñíscola Centro\n", "Pe\xA4\xA1scola Centro", ""},
-      {"a byte-order mark at the start", "\xEF\xBB\xBF" + tipos + "Caña\n", "Ca\xA4" "a", ""},
-      {"a character the PC has not got", tipos + "Euro € BBS\n", "Euro ? BBS",
+      {"accents and ñ", seccion + "Peñíscola Centro\n", "Pe\xA4\xA1scola Centro", ""},
+      {"a byte-order mark at the start", "\xEF\xBB\xBF" + seccion + "Caña\n", "Ca\xA4" "a", ""},
+      {"a character the PC has not got", seccion + "Euro € BBS\n", "Euro ? BBS",
        "AVISO: linea 6 de NIVARO.CFG: caracter sin equivalente en CP437\r\n"},
-      {"code page 437 as it was", tipos + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
-      {"code page 437 that looks like UTF-8 in one place", tipos + "Pe\xC3\xB1" "a \xA4\n", "Pe\xC3\xB1" "a \xA4", ""},
+      {"code page 437 as it was", seccion + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
+      {"code page 437 that looks like UTF-8 in one place", seccion + "Pe\xC3\xB1" "a \xA4\n", "Pe\xC3\xB1" "a \xA4", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

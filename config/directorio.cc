@@ -6,7 +6,8 @@
 
 #include "config/comprueba.h"
 #include "config/config.h"
-#include "log/lineas.h"
+#include "platform/comunes.h"
+#include "platform/lineas.h"
 
 std::array<bbsrec*, 500> directorio;
 int16_t nbbs;
@@ -46,7 +47,6 @@ void leebbs(char* linea) {
   if (comprobando) notabbs(b, linea);
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 void leefestivo(char* linea) {
   quitader(linea);

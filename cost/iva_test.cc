@@ -8,7 +8,9 @@
 
 #include "cost/cost.h"
 #include "log/log.h"
-#include "platform/testing.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
+#include "testing/programa.h"
 #include "report/formato.h"
 
 // The IVA to the cent, halves away from zero, and an invoice that is the total plus the IVA.
@@ -161,12 +163,22 @@ TEST(ivatotal, OneLinePerRateInEveryReport) {
     EXPECT_NE(std::string::npos, s.r.salida.find("-\n" + totales(47, "\n"))) << s.r.salida;
     EXPECT_NE(std::string::npos, s.bbs.find("-\r\n" + totales(46, "\r\n"))) << s.bbs;
     EXPECT_NE(std::string::npos,
-              s.mes.find(std::string("Enero              1     2.10     ") + c.enero + "\r\n" +
+              s.mes.find(std::string("                1991\r\n") +
                          "                Diciembre          2     2.10     " + c.diciembre + "\r\n" +
+                         "                1992\r\n" +
+                         "                Enero              1     2.10     " + c.enero + "\r\n" +
                          "                -----------------------------------------------\r\n" +
                          "                TOTALES:           3     4.20     " + c.totales + "\r\n"))
         << s.mes;
     EXPECT_NE(std::string::npos, s.html.find(std::string("<dt>") + c.tarjeta + "</dt>")) << c.tarjeta;
+    // The page's month rows carry the month report's IVA.
+    auto fila = [](const char* mes, int llamadas, const std::string& importes) {
+      std::string iva = importes.substr(0, importes.find(' ')), total = importes.substr(importes.rfind(' ') + 1);
+      return std::string("<tr><td>") + mes + "</td><td>" + std::to_string(llamadas) + "</td><td>2.10</td><td>" + iva +
+             "</td><td>" + total + "</td></tr>";
+    };
+    EXPECT_NE(std::string::npos, s.html.find(fila("Diciembre de 1991", 2, c.diciembre)));
+    EXPECT_NE(std::string::npos, s.html.find(fila("Enero de 1992", 1, c.enero)));
     EXPECT_EQ(unatasa.csv, s.csv);
     if (c.iva.size() == 1) {  // every call under one rate: today's bytes
       EXPECT_EQ(unatasa.costes, s.costes);

@@ -91,8 +91,8 @@ int nivaro(int argc, char** argv) {
   leeconfig();
   if (!solopantalla) ocupacarpeta();  // a run that is only shown writes nothing
   preparapantalla();
-  procesalog();
-  totalesinforme();
+  resumenlog log = procesalog();
+  totalesinforme(log);
   informebbs();
   informemes();
   listabbs();

@@ -10,7 +10,9 @@ static void escribeen(void* destino, const char* bytes, std::size_t n) {
   std::fwrite(bytes, 1, n, static_cast<std::FILE*>(destino));
 }
 
-presentadorplano::presentadorplano() : pendientes{pendiente, sizeof pendiente, 0, escribenormal, this} {}
+presentadorplano::presentadorplano() : pendientes{pendiente, sizeof pendiente, 0, escribenormal, this} {
+  veceldas = false;
+}
 
 // The ordinary text goes to `normal` while it takes it. A pipe whose reader has gone (a pager quit
 // early) takes nothing more, and that is no error; any other failure is told once. The run goes on

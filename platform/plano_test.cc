@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/linux.h"
-#include "platform/testing.h"
+#include "testing/programa.h"
 
 TEST(presentadorplano, LinesInUtf8WithoutCarriageReturns) {
   presentadorplano p;

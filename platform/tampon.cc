@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/linux.h"
+#include "platform/cp437.h"
 
 void vaciatampon(tampon& t) {
   if (t.usados > 0) t.vacia(t.destino, t.datos, t.usados);

@@ -245,3 +245,10 @@ void descartaurgente() {
   for (sig_atomic_t i = 0; i < nurgentes; ++i)
     if (urgentes[i][0] != '\0') ::unlink(urgentes[i]);
 }
+
+// The numbers in the temporaries' names go on counting, so that none comes back within a process.
+void reiniciatransaccion() {
+  descartatodo();
+  barridas.clear();
+  nurgentes = 0;
+}

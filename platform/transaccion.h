@@ -26,3 +26,6 @@ void descartatodo();  // every temporary still there removed: the run did not co
 
 // The same, from a signal handler: only unlink() on names kept ready for it.
 void descartaurgente();
+
+// The state a process starts with: every temporary still there removed, no folder swept yet.
+void reiniciatransaccion();

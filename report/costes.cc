@@ -102,18 +102,32 @@ void informemes() {
   if (fechaini[0] != '\0') imprimeflujo(f, "\n");
   imprimeflujo(f, "%7s%s\n%7s%s\n", "", cabeceramesa, "", reglames);
 
+  // A month is printed when it cost something. Each year is named before its first month, when the
+  // printed months are of more than one year.
+  int primero = -1, ultimo = -1;  // the years of the first and the last printed month
+  for (int i = 0; i < NANIOS * 12; ++i)
+    if (meses[static_cast<std::size_t>(i)].centimos != 0) {
+      if (primero < 0) primero = i / 12;
+      ultimo = i / 12;
+    }
   int32_t llamadas = 0;
-  for (int i = 0; i < 12; ++i) {
+  int anioescrito = -1;
+  for (int i = 0; i < NANIOS * 12; ++i) {
     const mesrec& mes = meses[static_cast<std::size_t>(i)];
     if (mes.centimos == 0) continue;
-    importesmes m = importesde(mes.centimos, ivames(mes.centimos, mes.porperiodo));
+    if (primero != ultimo && i / 12 != anioescrito) {
+      anioescrito = i / 12;
+      imprimeflujo(f, "%16s%d\n", "", PRIMERANIO + anioescrito);
+      if (fmensaje != nullptr) imprimeflujo(fmensaje, "%9s%d\n", "", PRIMERANIO + anioescrito);
+    }
+    importesmes im = importesde(mes.centimos, ivames(mes.centimos, mes.porperiodo));
     // Wraps past 32 bits instead of overflowing, which no log of calls reaches.
     llamadas = static_cast<int32_t>(static_cast<uint32_t>(llamadas) + static_cast<uint32_t>(mes.llamadas));
-    imprimeflujo(f, "%10s      %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, m.importe.texto,
-                 m.iva.texto, m.total.texto);
+    imprimeflujo(f, "%10s      %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i % 12], mes.llamadas, im.importe.texto,
+                 im.iva.texto, im.total.texto);
     if (fmensaje != nullptr)
-      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, m.importe.texto,
-                   m.iva.texto, m.total.texto);
+      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i % 12], mes.llamadas,
+                   im.importe.texto, im.iva.texto, im.total.texto);
   }
   // The IVA of the totals is the invoice's, that of the other reports, not the sum of the months' IVA.
   importesmes t = importesde(costetotal, ivatotal().iva);

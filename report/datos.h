@@ -22,7 +22,6 @@ struct llamadadatos {
   int64_t centimos;       // ... in cents, as the totals add it
   int32_t enviados, recibidos;
   int16_t diasemana;      // 0 Monday to 6 Sunday, -1 when the log's day name was none of them
-  int periodoiva = 0;     // the IVA period of its date (cost/iva.h)
 };
 
 extern bool condatos;  // a CSV file or an HTML page is being written: hand every call to anotadatos

@@ -79,7 +79,7 @@ void cabecerainforme() {
 }
 
 // One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
-// %8ld %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
+// %8ld %6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
 template <int hueco>
 static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* hora, std::size_t lh, const char* nombre,
@@ -94,7 +94,7 @@ static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* 
   p = separa(ponizquierdacorta<20>(p, nombre));
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
-  p = separa(ponderechacorta<6>(p, conexion));
+  p = separa(ponderecha<6>(p, conexion));  // a session of hours widens its line
   if (coste) {
     p = ponimporte<7>(p, *coste);
   } else {
@@ -183,7 +183,7 @@ static void escribetotales(flujo* f, const piefactura& t) {
   for (int i = 0; i < t.n; ++i) escribeflujo(f, t.linea[i]);
 }
 
-void totalesinforme() {
+void totalesinforme(const resumenlog& log) {
   char linea[128];
   colores(REALZADO, REALZADOF);
   std::snprintf(linea, sizeof linea, " %s\r\n", rayas);
@@ -192,9 +192,9 @@ void totalesinforme() {
   for (int i = 0; i < pie.n; ++i) pantalla->escribe(pie.linea[i]);
   colores(TEXTO, FONDO);
   // Told beside the totals they are missing from; the reports stay those of the priced calls.
-  if (llamadassinfecha > 0)
+  if (log.sinfecha > 0)
     muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
-                 static_cast<int>(llamadassinfecha));
+                 static_cast<int>(log.sinfecha));
   piefactura t = hazfactura(53, "\n");
   if (fmensaje) escribetotales(fmensaje, t);
   if (fcostes) escribetotales(fcostes, t);

@@ -7,6 +7,7 @@
 #include "cost/iva.h"
 
 struct flujo;
+struct resumenlog;
 
 extern long lineasinforme;  // call lines written so far; 0: no header yet
 extern flujo* fcostes;      // the COSTES file while the report is written
@@ -16,8 +17,9 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
                   int32_t recibidos, const float* coste);
 void cabecerainforme();  // before the first line, which also creates the CSV and HTML files; may end
                          // the program
-void totalesinforme();   // the totals with IVA, and a warning of the calls left without a date; closes
-                         // the file, the message and the CSV file, and writes the HTML page
+// The totals with IVA, and the warnings of what the log pass could not price; closes the file, the
+// message and the CSV file, and writes the HTML page.
+void totalesinforme(const resumenlog& log);
 
 // The 46 characters of the credit line inside the banner frame of every report.
 extern const char textocredito[47];
@@ -41,7 +43,7 @@ piefactura hazfactura(int sangria, const char* fin);
 void cierramensaje();
 
 // Closes a report file or message; a write or close that failed ends the program with
-// "ERROR: Imposible escribir fichero %s\r\n" and code 1.
+// "ERROR: Imposible escribir fichero %s\r\n" and the error code (CODIGOERROR, 2).
 void cierrainforme(flujo* f, const char* nombre);
 
 void reiniciainforme();  // the CSV and HTML files that go with the report too
