@@ -6,10 +6,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "config/comprueba.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
-#include "cost/cost.h"
 #include "platform/cp437.h"
 #include "platform/lineas.h"
 #include "platform/flujo.h"
@@ -40,6 +38,7 @@ int16_t ntasasiva;
 uint8_t entarifas, entipos, enbbs, enfestivos;
 int8_t tipoactual;
 int lineacfg;
+const observadorcfg* observadorconfig;
 
 // Kept here rather than on the stack: an error ends the run with the file open, and a reset closes it.
 static ficherolineas* ficherocfg;
@@ -58,6 +57,7 @@ void reiniciaconfig() {
   ntasasiva = 0;
   entarifas = entipos = enbbs = enfestivos = 0;
   tipoactual = 0;
+  observadorconfig = nullptr;
 }
 
 // The length of the UTF-8 sequence at p and its character in *u; 0 when the bytes there are none.
@@ -119,8 +119,8 @@ static void acp437(char* linea, int numero) {
   }
   *d = '\0';
   if (!falta) return;
-  if (comprobando)
-    notasincp437();
+  if (observadorconfig)
+    observadorconfig->sincp437();
   else
     muestraerror("AVISO: linea %d de NIVARO.CFG: caracter sin equivalente en CP437\r\n", numero);
 }
@@ -138,7 +138,7 @@ void leeconfig() {
   while (char* linea = leelinea(ficherocfg)) {
     ++lineacfg;
     if (utf8) acp437(linea, lineacfg);
-    if (comprobando) notalinea(linea);
+    if (observadorconfig) observadorconfig->linea(linea);
     lineaconfig(linea);
     if (dvpresente == 1) dvpausa();
   }
@@ -149,7 +149,6 @@ void leeconfig() {
   // Stable: of two lines for one day the later stays after the earlier, and the pricing takes it.
   std::stable_sort(tasasiva.begin(), tasasiva.begin() + ntasasiva,
                    [](const tasarec& a, const tasarec& b) { return a.desde < b.desde; });
-  if (COSTE_MES[0]) meses.fill(mesrec{});  // the month totals start with the report that prints them
 }
 
 void errorconfig(const char* formato, ...) {
@@ -172,7 +171,7 @@ void lineaconfig(char* linea) {
       errorconfig("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
     }
     tipoactual = static_cast<int8_t>(tipo);
-    if (comprobando) notacabecera();
+    if (observadorconfig) observadorconfig->cabecera();
     enbbs = 1;
     return;
   }
@@ -184,12 +183,21 @@ void lineaconfig(char* linea) {
     quitaizq(linea);
     if (linea[0] == '\0') return;
   }
-  // The first open section takes the line, so a keyword inside a section needs its '+'.
-  if (entarifas) leebanda(linea);
-  else if (entipos) leetipo(linea);
-  else if (enbbs) leebbs(linea);
-  else if (enfestivos) leefestivo(linea);
-  else comandoconfig(linea);
+  switch (seccionabierta()) {
+    case seccioncfg::franjas: leebanda(linea); break;
+    case seccioncfg::tiposllamada: leetipo(linea); break;
+    case seccioncfg::listabbs: leebbs(linea); break;
+    case seccioncfg::diasfestivos: leefestivo(linea); break;
+    case seccioncfg::ninguna: comandoconfig(linea); break;
+  }
+}
+
+seccioncfg seccionabierta() {
+  if (entarifas) return seccioncfg::franjas;
+  if (entipos) return seccioncfg::tiposllamada;
+  if (enbbs) return seccioncfg::listabbs;
+  if (enfestivos) return seccioncfg::diasfestivos;
+  return seccioncfg::ninguna;
 }
 
 // A text setting takes the whole value or the file is refused: a cut file name or address would
@@ -206,9 +214,9 @@ static void ponetexto(char (&destino)[N], const char* valor, const char* linea) 
   copiatexto(destino, valor);
 }
 
-// The numbers of the settings; the check hears what each reading leaves of its value.
+// The numbers of the settings; an observer hears what each reading leaves of its value.
 static int16_t enteroajuste(const char* valor) {
-  if (comprobando) notavalor(valor, true);
+  if (observadorconfig) observadorconfig->valor(valor, true);
   return leeentero(valor);
 }
 
@@ -273,6 +281,51 @@ static void ponecolor(int16_t& color, const char* valor) {
   if (!MONOCROMO) color = enteroajuste(valor);
 }
 
+// Every keyword comandoconfig acts on; one missing here is refused as unknown.
+static const clavecfg clavescfg[] = {
+    {.clave = "DIRECCI"},
+    {.clave = "SYSOP"},
+    {.clave = "SISTEMA"},
+    {.clave = "MONOCROMO", .vale = valeclave::ninguna},
+    {.clave = "FONDO", .color = true},
+    {.clave = "TEXTO", .color = true},
+    {.clave = "REALZADO", .color = true},
+    {.clave = "REALZADOF", .color = true},
+    {.clave = "BORDE", .color = true},
+    {.clave = "BORDEF", .color = true},
+    {.clave = "AVISO", .color = true},
+    {.clave = "AVISOF", .color = true},
+    {.clave = "BIOS", .ajuste = "BIOS/DIRECTO"},
+    {.clave = "DIRECTO", .ajuste = "BIOS/DIRECTO"},
+    {.clave = "COSTES"},
+    {.clave = "FICHEROS", .vale = valeclave::ninguna},
+    {.clave = "COSTE_BBS"},
+    {.clave = "COSTE_MES"},
+    {.clave = "COSTE_GRP"},
+    {.clave = "CSV"},
+    {.clave = "HTML"},
+    {.clave = "LOG", .vale = valeclave::primera},
+    {.clave = "PRECIOPASO"},
+    {.clave = "IMPUESTO"},
+    {.clave = "INITCONEXION"},
+    {.clave = "NTAR", .vale = valeclave::ninguna},
+    {.clave = "TARIFAS", .vale = valeclave::ninguna, .seccion = seccioncfg::franjas},
+    {.clave = "FINTARIFAS", .vale = valeclave::ninguna, .seccion = seccioncfg::franjas, .cierra = true},
+    {.clave = "TIPOS", .vale = valeclave::ninguna, .seccion = seccioncfg::tiposllamada},
+    {.clave = "FINTIPOS", .vale = valeclave::ninguna, .seccion = seccioncfg::tiposllamada, .cierra = true},
+    {.clave = "AREA"},
+    {.clave = "NETMAIL"},
+    {.clave = "FESTIVOS", .vale = valeclave::ninguna, .seccion = seccioncfg::diasfestivos},
+    {.clave = "FINFESTIVOS", .vale = valeclave::ninguna, .seccion = seccioncfg::diasfestivos, .cierra = true},
+};
+
+const clavecfg* buscaclave(const char* clave) {
+  if (std::strncmp(clave, "DIRECCI", 7) == 0) return &clavescfg[0];
+  for (const clavecfg& c : clavescfg)
+    if (std::strcmp(clave, c.clave) == 0) return &c;
+  return nullptr;
+}
+
 void comandoconfig(char* linea) {
   char clave[30];
   palabra(linea, clave, 29, 1);
@@ -287,7 +340,8 @@ void comandoconfig(char* linea) {
   copiatexto(valor, resto);
   quitaizq(valor);
   quitader(valor);
-  if (comprobando) notaclave(clave, valor);
+  if (observadorconfig) observadorconfig->clave(clave, valor);
+  if (!buscaclave(clave)) errorconfig("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
 
   if (std::strncmp(clave, "DIRECCI", 7) == 0) ponetexto(DIRECCI, valor, linea);
   else if (es("SYSOP")) ponetexto(SYSOP, valor, linea);
@@ -315,7 +369,7 @@ void comandoconfig(char* linea) {
     compruebalargo(valor, sizeof LOG, linea);
     if (LOG[0] == '\0') copiatexto(LOG, valor);
   } else if (es("PRECIOPASO")) {
-    if (comprobando) notavalor(valor, false);
+    if (observadorconfig) observadorconfig->valor(valor, false);
     PRECIOPASO = leedecimal(valor);
   } else if (es("IMPUESTO")) leeimpuesto(valor, linea);
   else if (es("INITCONEXION")) INITCONEXION = enteroajuste(valor);
@@ -334,7 +388,4 @@ void comandoconfig(char* linea) {
   else if (es("NETMAIL")) ponetexto(NETMAIL, valor, linea);
   else if (es("FESTIVOS")) enfestivos = 1;
   else if (es("FINFESTIVOS")) enfestivos = 0;
-  else {
-    errorconfig("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
-  }
 }

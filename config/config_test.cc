@@ -9,7 +9,6 @@
 
 #include "config/directorio.h"
 #include "config/tarifas.h"
-#include "cost/cost.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
 #include "testing/entorno.h"
@@ -314,17 +313,6 @@ TEST(leeconfig, ValuesUpToTheirCapacityAreTaken) {
   EXPECT_EQ(std::string(71, 'n'), NETMAIL);
   ASSERT_EQ(1, nbbs);
   EXPECT_EQ(std::string(35, 'b'), directorio[0]->nombre);
-}
-
-TEST(leeconfig, MonthReportStartsTheMonthTotalsAtZero) {
-  for (const char* cfg : {"COSTE_MES meses.txt\n", ""}) {
-    SCOPED_TRACE(cfg);
-    entornoprueba e;
-    meses[3] = mesrec{7, 250};
-    EXPECT_EQ(-1, leeconfigprueba(e, cfg));
-    EXPECT_EQ(cfg[0] ? 0 : 7, meses[3].llamadas);
-    EXPECT_EQ(cfg[0] ? 0 : 250, meses[3].centimos);
-  }
 }
 
 TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {

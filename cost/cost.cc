@@ -49,6 +49,10 @@ void reiniciacost() {
 
 mesrec& totalmes(int anio, int mes) { return meses[static_cast<std::size_t>((anio - PRIMERANIO) * 12 + mes - 1)]; }
 
+void iniciacost() {
+  if (COSTE_MES[0]) meses.fill(mesrec{});
+}
+
 bool esfestivo() {
   if (ultimofestivo.sabido && ultimofestivo.nfestivos == nfestivos && ultimofestivo.fecha.dia == fechaactual.dia &&
       ultimofestivo.fecha.mes == fechaactual.mes && ultimofestivo.fecha.anio == fechaactual.anio)

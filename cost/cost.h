@@ -44,4 +44,8 @@ int32_t segundosconexion(const char* conexion);
 int32_t pasosllamada(int32_t segundos, float paso);  // metering steps, raised to the next whole one
 float costellamada(int32_t pasos, const tiporec& tipo);  // the steps at PRECIOPASO plus the fixed charge
 
+// The pricing's start, once the configuration is read: the month totals begin with the report that
+// prints them.
+void iniciacost();
+
 void reiniciacost();
