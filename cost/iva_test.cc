@@ -13,6 +13,7 @@
 #include "testing/nodos.h"
 #include "testing/programa.h"
 #include "report/formato.h"
+#include "screen/salida.h"
 
 // The IVA to the cent, halves away from zero, and an invoice that is the total plus the IVA.
 TEST(ivade, ToTheCentAndAnInvoiceThatAddsUp) {
@@ -220,4 +221,15 @@ TEST(ivatotal, CheckListsThePeriodsAndTheDayGivenTwice) {
                                              "(linea 13)\n    IMPUESTO 13 1/1/92\n"))
       << r.salida;
   EXPECT_EQ(std::string::npos, r.salida.find("IMPUESTO repetido")) << r.salida;  // a dated line sets no undated rate
+
+  // A day that cannot be read stops the check as it stops a run, with its line.
+  escribefichero(temporal.ruta + "/NIVARO.CFG", nodocambio("IMPUESTO 12\nIMPUESTO 13 31/4/92\n"));
+  for (const std::vector<std::string>& opciones : {std::vector<std::string>{"-Comprueba"}, std::vector<std::string>{}}) {
+    SCOPED_TRACE(opciones.size());
+    resultado mal = ejecutanivaro(temporal.ruta, opciones);
+    EXPECT_EQ(CODIGOERROR, mal.codigo);
+    EXPECT_NE(std::string::npos, mal.error.find("ERROR en NIVARO.CFG: Fecha de IMPUESTO erronea.\nIMPUESTO 13 31/4/92\n"
+                                                "(linea 11 de NIVARO.CFG)\n"))
+        << mal.error;
+  }
 }
