@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/config.h"
+#include "config/texto.h"
 #include "platform/comunes.h"
 
 void palabra(const char* texto, char* destino, int most, int n) {

@@ -152,6 +152,18 @@ TEST(eligebanda, BandChangedBetweenCallsIsReadAgain) {
   EXPECT_EQ(0, eligebanda(1, "09:00:00", nullptr));
 }
 
+TEST(iniciacost, MonthReportStartsTheMonthTotalsAtZero) {
+  for (const char* cfg : {"COSTE_MES meses.txt\n", ""}) {
+    SCOPED_TRACE(cfg);
+    entornoprueba e;
+    meses[3] = mesrec{7, 250};
+    EXPECT_EQ(-1, leeconfigprueba(e, cfg));
+    iniciacost();
+    EXPECT_EQ(cfg[0] ? 0 : 7, meses[3].llamadas);
+    EXPECT_EQ(cfg[0] ? 0 : 250, meses[3].centimos);
+  }
+}
+
 TEST(esfestivo, FollowsTheDateAndTheHolidays) {
   entornoprueba e;
   festivos[static_cast<std::size_t>(nfestivos++)] = festivorec{91, 25, 12};
