@@ -9,3 +9,11 @@ void cp437autf8(unsigned char c, std::string& destino);
 void glifocp437(unsigned char c, std::string& destino);
 // The code page 437 byte of a Unicode character (ASCII as itself), or -1 when it has none.
 int cp437de(char32_t u);
+// Printable ASCII, 0x20 to 0x7E: the same byte in code page 437, in UTF-8 and on the screen.
+inline bool imprimible(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+// Whether every character of the text is.
+inline bool textoimprimible(const char* texto) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
+  while (imprimible(*p)) ++p;
+  return *p == '\0';
+}

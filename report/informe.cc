@@ -10,6 +10,7 @@
 #include "config/config.h"
 #include "cost/cost.h"
 #include "log/log.h"
+#include "platform/cp437.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/datos.h"
@@ -121,7 +122,7 @@ static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* 
 
 // The screen line from a file line of 78 columns, where every field has its own width: the same
 // fields, one blank between them instead of two.
-static void lineapantalla(char* pantallalinea, const char* ficherolinea) {
+static char* lineapantalla(char* pantallalinea, const char* ficherolinea) {
   char* p = pantallalinea;
   auto trozo = [&](int desde, auto n) {
     std::memcpy(p, ficherolinea + desde, n);
@@ -136,6 +137,7 @@ static void lineapantalla(char* pantallalinea, const char* ficherolinea) {
   trozo(63, integral_constant<std::size_t, 7>{});
   trozo(71, integral_constant<std::size_t, 7>{});
   std::memcpy(p, "\r\n", 3);
+  return p + 2;
 }
 
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
@@ -156,13 +158,15 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   // The file line as the text streams write it, CR LF at its end.
   char* fin = ponllamada<2>(linea[0], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
-  if (n == 80)
-    lineapantalla(linea[1], linea[0]);
-  else
-    ponllamada<1>(linea[1], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
-  pantalla->escribe(linea[1]);
+  char* finpantalla = n == 80 ? lineapantalla(linea[1], linea[0])
+                              : ponllamada<1>(linea[1], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
+  // The program wrote every other field itself: with these texts printable, so is the line up to its
+  // CR LF, and the screen passes it on without a look.
+  bool imprimibles = textoimprimible(fecha) && textoimprimible(hora) && textoimprimible(nombre) &&
+                     textoimprimible(conexion);
+  pantalla->escribe(linea[1], clasetexto::normal, imprimibles ? static_cast<std::size_t>(finpantalla - linea[1]) - 2 : 0);
   // A line feed inside a field would be a line end of its own: then the streams translate the line.
-  bool tal = std::memchr(linea[0], '\n', n - 1) == nullptr;
+  bool tal = imprimibles || std::memchr(linea[0], '\n', n - 1) == nullptr;
   if (!tal) std::memcpy(fin - 2, "\n", 2);
   for (flujo* f : {fmensaje, fcostes}) {
     if (!f) continue;
