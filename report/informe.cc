@@ -1,5 +1,6 @@
 #include "report/informe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,20 +97,26 @@ void cabecerainforme() {
 // One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
 // %8ld %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
+// The texts of the line with their lengths, measured once for both lines.
+struct textosllamada {
+  const char *fecha, *hora, *nombre, *conexion;
+  std::size_t lf, lh, ln, lc;
+  bool imprimibles;  // all four are printable ASCII
+};
+
 template <int hueco>
-static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* hora, std::size_t lh, const char* nombre,
-                        long rec, long env, const char* conexion, const float* coste) {
+static char* ponllamada(char* p, const textosllamada& t, long rec, long env, const float* coste) {
   auto separa = [](char* q) {
     std::memcpy(q, blancosformato, hueco);
     return q + hueco;
   };
   *p++ = ' ';
-  p = separa(alineatexto<8>(p, fecha, lf));  // "%8s"
-  p = separa(alineatexto<8>(p, hora, lh));
-  p = separa(ponizquierdacorta<20>(p, nombre));
+  p = separa(alineatexto<8>(p, t.fecha, t.lf));  // "%8s"
+  p = separa(alineatexto<8>(p, t.hora, t.lh));
+  p = separa(alineatexto<20>(p, t.nombre, std::min<std::size_t>(t.ln, 20), true));  // "%-20.20s"
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
-  p = separa(ponderechacorta<6>(p, conexion));
+  p = separa(alineatexto<6>(p, t.conexion, std::min<std::size_t>(t.lc, 6)));  // "%6.6s"
   if (coste) {
     p = ponimporte<7>(p, *coste);
   } else {
@@ -145,8 +152,14 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
   // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
-  std::size_t lf = std::strlen(fecha), lh = std::strlen(hora);
-  std::size_t cabe = lf + lh + 160;
+  textosllamada t{fecha, hora, nombre, conexion, 0, 0, 0, 0, false};
+  bool imprimibles[4];
+  t.lf = midetexto(fecha, &imprimibles[0]);
+  t.lh = midetexto(hora, &imprimibles[1]);
+  t.ln = midetexto(nombre, &imprimibles[2]);
+  t.lc = midetexto(conexion, &imprimibles[3]);
+  t.imprimibles = imprimibles[0] && imprimibles[1] && imprimibles[2] && imprimibles[3];
+  std::size_t cabe = t.lf + t.lh + 160;
   char corto[2][256];
   std::vector<char> largo[2];
   char* linea[2] = {corto[0], corto[1]};
@@ -156,17 +169,15 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
       linea[i] = largo[i].data();
     }
   // The file line as the text streams write it, CR LF at its end.
-  char* fin = ponllamada<2>(linea[0], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
+  char* fin = ponllamada<2>(linea[0], t, rec, env, coste);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
   char* finpantalla = n == 80 ? lineapantalla(linea[1], linea[0])
-                              : ponllamada<1>(linea[1], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
+                              : ponllamada<1>(linea[1], t, rec, env, coste);
   // The program wrote every other field itself: with these texts printable, so is the line up to its
   // CR LF, and the screen passes it on without a look.
-  bool imprimibles = textoimprimible(fecha) && textoimprimible(hora) && textoimprimible(nombre) &&
-                     textoimprimible(conexion);
-  pantalla->escribe(linea[1], clasetexto::normal, imprimibles ? static_cast<std::size_t>(finpantalla - linea[1]) - 2 : 0);
+  pantalla->escribe(linea[1], clasetexto::normal, t.imprimibles ? static_cast<std::size_t>(finpantalla - linea[1]) - 2 : 0);
   // A line feed inside a field would be a line end of its own: then the streams translate the line.
-  bool tal = imprimibles || std::memchr(linea[0], '\n', n - 1) == nullptr;
+  bool tal = t.imprimibles || std::memchr(linea[0], '\n', n - 1) == nullptr;
   if (!tal) std::memcpy(fin - 2, "\n", 2);
   for (flujo* f : {fmensaje, fcostes}) {
     if (!f) continue;
