@@ -2,6 +2,8 @@
 // COSTES file that comes out, compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -170,15 +172,15 @@ static const casoe2e casos[] = {
          " 05/09/91  10:00:00  Club Norte                4000       135    2:05    35.00\n" +
          pie("    35.00", "     5.60", "    40.60")},
 
-    {"a long end line token cut to five characters",
+    {"a session of thousands of minutes priced whole",
      {},
      JUEVES
      "+ 10:00:00  Calling Club Norte, 2:341/20\n"
      "= 10:00:15  CONNECT 2400\n"
      "$ 10:02:20  Sesion, 123456:00 7\n",
      cabecera() +
-         " 05/09/91  10:00:00  Club Norte                   0         7   12345  123455.00\n" +
-         pie("123455.00", " 19752.80", "143207.80")},
+         " 05/09/91  10:00:00  Club Norte                   0         7  123456:00  1234565.00\n" +
+         pie("1234565.00", "197530.40", "1432095.40")},
 
     {"total lines replace the bytes of the last direction",
      {},
@@ -379,7 +381,16 @@ static const casoe2e casos[] = {
      cabecera("05/09/91", "06/09/91") + VIERNES0900 VIERNES2300 + pie("    30.00", "     4.80", "    34.80")},
     {"only an end date", {"-Fin", "04/09/91"}, VENTANA,
      cabecera("", "04/09/91") + MIERCOLES + pie("    15.00", "     2.40", "    17.40")},
-    {"an end date before the start date", {"-Ini", "06/09/91", "-Fin", "05/09/91"}, VENTANA, ""},
+    {"an end date before the start date", {"-Ini", "06/09/91", "-Fin", "05/09/91"}, VENTANA, "",
+     "Error en parametro: la fecha de inicio es posterior a la final.\n", "FD.LOG", configuracion, 2},
+    {"a window across the turn of the century", {"-Ini", "31/12/99", "-Fin", "1/1/2000"},
+     "----------  Fri 31 Dec 99, mailer 2.02\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+     "----------  Sat 01 Jan 00, mailer 2.02\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+     "----------  Sun 02 Jan 00, mailer 2.02\n" MINUTO("10:00:00", "Club Norte", "2:341/20"),
+     cabecera("31/12/99", "01/01/00") +
+         " 31/12/99  10:00:00  Club Norte                   0         0    1:00    15.00\n"
+         " 01/01/00  10:00:00  Club Norte                   0         0    1:00    15.00\n" +
+         pie("    30.00", "     4.80", "    34.80")},
 
     {"one BBS in other case", {"-BBS", "club norte"}, VARIOS,
      cabecera() + CLUB + pie("    15.00", "     2.40", "    17.40")},
@@ -544,4 +555,60 @@ TEST(nivaro, PlainCallLinesShowTheLogsTextsInUtf8) {
   EXPECT_EQ(std::string::npos, r.salida.find('\xA4'));
   EXPECT_EQ(std::string::npos, r.salida.find('\x01'));
   EXPECT_EQ(std::string::npos, r.salida.find('\r'));
+}
+
+// Two Octobers and the January between them: the month report, its message and the HTML page list
+// three months in date order, each year named before its first month.
+TEST(nivaro, MonthsOfTwoYearsStayApartInEveryReport) {
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
+  escribefichero(carpeta + "/NIVARO.CFG",
+                 "COSTE_MES COSTEMES.TXT\n"
+                 "HTML COSTES.HTM\n"
+                 "NETMAIL MAIL\\\n"
+                 "DIRECCION 2:341/70\n"
+                 "LOG FD.LOG\n"
+                 "PRECIOPASO 10\n"
+                 "TARIFAS\n"
+                 "N LU-DO 00:00 23:59\n"
+                 "F FE    00:00 23:59\n"
+                 "+FINTARIFAS\n"
+                 "TIPOS\n"
+                 "Local 0 60\n"
+                 "+FINTIPOS\n"
+                 "-Local\n"
+                 "Club Norte\n");
+  escribefichero(carpeta + "/FD.LOG",
+                 "----------  Fri 31 Oct 25\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+                 "----------  Thu 01 Jan 26\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+                 "----------  Sat 31 Oct 26\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+                 MINUTO("11:00:00", "Club Norte", "2:341/20"));
+  ASSERT_EQ(0, mkdir((carpeta + "/MAIL").c_str(), 0755));
+  resultado r = ejecutanivaro(carpeta, {});
+  EXPECT_EQ(1, r.codigo);
+  const std::string filas =
+      "2025\r\n"
+      "                Octubre            1    10.00     0.00    10.00\r\n"
+      "                2026\r\n"
+      "                Enero              1    10.00     0.00    10.00\r\n"
+      "                Octubre            2    20.00     0.00    20.00\r\n"
+      "                -----------------------------------------------\r\n"
+      "                TOTALES:           4    40.00     0.00    40.00\r\n";
+  std::string meses = leefichero(carpeta + "/COSTEMES.TXT");
+  EXPECT_NE(std::string::npos, meses.find("-------\r\n" + std::string(16, ' ') + filas));
+  std::string mensaje = leefichero(carpeta + "/MAIL/2.msg");
+  EXPECT_NE(std::string::npos, mensaje.find("-------\r\n"
+                                            "         2025\r\n"
+                                            "         Octubre            1    10.00     0.00    10.00\r\n"
+                                            "         2026\r\n"
+                                            "         Enero              1    10.00     0.00    10.00\r\n"
+                                            "         Octubre            2    20.00     0.00    20.00\r\n"
+                                            "         -----------------------------------------------\r\n"));
+  std::string pagina = leefichero(carpeta + "/COSTES.HTM");
+  std::size_t a = pagina.find("<td>Octubre de 2025</td><td>1</td>"), b = pagina.find("<td>Enero de 2026</td><td>1</td>"),
+              c = pagina.find("<td>Octubre de 2026</td><td>2</td>");
+  EXPECT_NE(std::string::npos, a);
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  EXPECT_NE(std::string::npos, c);
 }

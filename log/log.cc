@@ -9,6 +9,7 @@
 #include "config/directorio.h"
 #include "cost/cost.h"
 #include "log/identifica.h"
+#include "platform/comunes.h"
 #include "platform/lineas.h"
 #include "platform/platform.h"
 #include "report/formato.h"
@@ -100,12 +101,8 @@ void leefecha(const char* linea, char* fecha) {
 }
 
 int comparafecha(const char* a, const char* b) {
-  static const int orden[] = {6, 7, 3, 4, 0, 1};  // year, month, day
-  for (int i : orden) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x - y;
-  }
-  return 0;
+  int32_t x = clavefecha(a), y = clavefecha(b);
+  return x < y ? -1 : x > y ? 1 : 0;
 }
 
 // Seconds of the day of a stamp HH:MM:SS; missing parts count 0.
@@ -129,7 +126,6 @@ void tiempoconexion(char* destino, const char* inicio, const char* fin) {
   *pondosdigitos(p, diferencia % 60) = '\0';
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // A number of the log as leelargo reads it; the usual one, digits straight away, read here.
 static int32_t numero(const char* p) {
@@ -139,10 +135,6 @@ static int32_t numero(const char* p) {
   return static_cast<int32_t>(v);
 }
 
-// 32-bit sums of byte counts; a corrupt log wraps them instead of overflowing.
-static int32_t suma32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 static void pausa() {
   if (dvpresente) dvpausa();
@@ -153,7 +145,7 @@ struct llamadarec {
   char nombre[36];
   char direccion[20];  // empty when the call line gives none
   char hora[9];
-  char conexion[16];   // a token of an end line is cut to 5; a computed time is not
+  char conexion[16];   // an end line's token of another form than M:SS or H:MM:SS is cut to 5
   int32_t enviados, recibidos;
   // The date of the call line: a date line during the connection is the date of the calls after it.
   char fecha[9];
@@ -208,9 +200,16 @@ static void leefinal(const char* linea, int largo, llamadarec& ll) {
   if (!p) return;
   ++p;
   while (*p == ' ') ++p;
+  // M:SS with any number of minutes, or H:MM:SS, is taken whole; any other token is cut to five.
+  const char* q = p;
+  while (esdigito(*q)) ++q;
+  bool entero = q > p && *q == ':' && esdigito(q[1]) && esdigito(q[2]);
+  if (entero && q[3] == ':') entero = esdigito(q[4]) && esdigito(q[5]) && q[6] != ':' && !esdigito(q[6]);
+  else if (entero) entero = q[3] != ':' && !esdigito(q[3]);
+  int maximo = entero ? static_cast<int>(sizeof ll.conexion) - 1 : 5;
   int n = 0;
   for (; esdigito(*p) || *p == ':'; ++p)
-    if (n < 5) ll.conexion[n++] = *p;
+    if (n < maximo) ll.conexion[n++] = *p;
   ll.conexion[n] = '\0';
   while (*p && !esdigito(*p)) ++p;
   if (*p) ll.enviados = suma32(ll.enviados, numero(p));

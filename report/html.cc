@@ -12,6 +12,8 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "cost/iva.h"
+#include "platform/comunes.h"
 #include "platform/cp437.h"
 #include "platform/flujo.h"
 #include "report/costes.h"
@@ -25,12 +27,10 @@ struct sumarec {
   int64_t centimos;
 };
 
-constexpr int PRIMERANIO = 1980;  // two year digits cover 1980 to 2079
 static sumarec cuadricula[7][24];  // weekday (Monday first) by the hour the call began
-static sumarec mesesanio[100][12];
 static int32_t llamadas, sinlistar;
 static int32_t fueracuadricula;  // calls whose weekday or hour the log did not give
-static int32_t sinmes;           // calls whose date is not a date of a month
+static int32_t sinmes;           // calls that are in no month of the month totals
 static int primerdia, ultimodia;  // yyyymmdd of the earliest and the latest call, 0 before the first
 
 static const char* const nombresdia[7] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
@@ -39,7 +39,6 @@ static const char* const mescorto[12] = {"ene", "feb", "mar", "abr", "may", "jun
 
 void reiniciahtml() {
   std::memset(cuadricula, 0, sizeof cuadricula);
-  std::memset(mesesanio, 0, sizeof mesesanio);
   llamadas = sinlistar = fueracuadricula = sinmes = 0;
   primerdia = ultimodia = 0;
 }
@@ -54,8 +53,7 @@ static void suma(sumarec& s, int64_t centimos) {
 
 // The hour of HH:MM:SS, or -1.
 static int horade(const char* hora) {
-  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-  if (!cifra(hora[0]) || !cifra(hora[1]) || hora[2] != ':') return -1;
+  if (!esdigito(hora[0]) || !esdigito(hora[1]) || hora[2] != ':') return -1;
   int h = (hora[0] - '0') * 10 + (hora[1] - '0');
   return h < 24 ? h : -1;
 }
@@ -70,12 +68,9 @@ void acumulahtml(const llamadadatos& ll) {
     fueracuadricula = mas(fueracuadricula, 1);
   int dia, mes, anio;
   if (fechanumeros(ll.fecha, &dia, &mes, &anio)) {
-    suma(mesesanio[anio - PRIMERANIO][mes - 1], ll.centimos);
     int n = anio * 10000 + mes * 100 + dia;
     if (primerdia == 0 || n < primerdia) primerdia = n;
     if (n > ultimodia) ultimodia = n;
-  } else {
-    sinmes = mas(sinmes, 1);
   }
 }
 
@@ -148,7 +143,7 @@ static void cabecera(std::string& s) {
        "</style>\n</head>\n<body>\n<main>\n";
 }
 
-static void presentacion(std::string& s, int64_t iva, int64_t factura) {
+static void presentacion(std::string& s, const ivafactura& iva, int64_t factura) {
   s += "<header>\n<h1>Coste de las llamadas</h1>\n<p id=\"nodo\">";
   bool algo = false;
   auto parte = [&](const char* antes, const char* valor) {
@@ -182,23 +177,34 @@ static void presentacion(std::string& s, int64_t iva, int64_t factura) {
   pon(s, " · %d %s</p>\n</header>\n", llamadas, palabrallamadas(llamadas));
   s += "<dl class=\"totales\">\n";
   pon(s, "<div><dt>Total</dt><dd id=\"total\">%s</dd></div>\n", importe(costetotal).c_str());
-  pon(s, "<div><dt>%2.2d%% IVA</dt><dd id=\"iva\">%s</dd></div>\n", IMPUESTO, importe(iva).c_str());
+  // One card for the IVA of every rate, the rates named: "12%, 13% y 15% IVA".
+  s += "<div><dt>";
+  for (int i = 0; i < iva.n; ++i)
+    pon(s, "%s%2.2d%%", i == 0 ? "" : i + 1 == iva.n ? " y " : ", ", iva.lineas[static_cast<std::size_t>(i)].tasa);
+  pon(s, " IVA</dt><dd id=\"iva\">%s</dd></div>\n", importe(iva.iva).c_str());
   pon(s, "<div><dt>Total factura</dt><dd id=\"factura\">%s</dd></div>\n</dl>\n", importe(factura).c_str());
   if (sinlistar > 0)
     pon(s, "<p class=\"nota\">%d %s a BBS que no están en NIVARO.CFG no %s importe: faltan en los totales.</p>\n",
         sinlistar, palabrallamadas(sinlistar), sinlistar == 1 ? "tiene" : "tienen");
 }
 
-// The months that had calls, in order of time.
+// The months that had calls, in order of time, from the month totals of the pricing; the calls in
+// none of them are counted apart.
 struct mesfila {
   int anio, mes;
-  sumarec suma;
+  mesrec suma;
+  int64_t iva;
 };
 static std::vector<mesfila> mesesconllamadas() {
   std::vector<mesfila> v;
-  for (int a = 0; a < 100; ++a)
-    for (int m = 0; m < 12; ++m)
-      if (mesesanio[a][m].llamadas != 0) v.push_back({PRIMERANIO + a, m, mesesanio[a][m]});
+  int32_t enmeses = 0;
+  for (int i = 0; i < NANIOS * 12; ++i) {
+    const mesrec& m = meses[static_cast<std::size_t>(i)];
+    if (m.llamadas == 0) continue;
+    v.push_back({PRIMERANIO + i / 12, i % 12, m, ivames(m.centimos, m.porperiodo)});
+    enmeses = mas(enmeses, m.llamadas);
+  }
+  sinmes = mas(llamadas, -enmeses);
   return v;
 }
 
@@ -544,13 +550,12 @@ static void tablameses(std::string& s, const std::vector<mesfila>& filas, int64_
        "<th>Importe</th><th>IVA</th><th>Total</th></tr></thead>\n<tbody>\n";
   int32_t total = 0;
   for (const mesfila& m : filas) {
-    int64_t i, t;
-    impuestos(m.suma.centimos, &i, &t);
     total = mas(total, m.suma.llamadas);
     pon(s, "<tr><td>%s de %d</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr>\n", nombresmes[m.mes], m.anio,
-        m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(i).c_str(), importe(t).c_str());
+        m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(m.iva).c_str(),
+        importe(sumacentimos(m.suma.centimos, m.iva)).c_str());
   }
-  // The IVA of the totals is that of their own amount, as in the cost-per-month report.
+  // The IVA of the totals is the invoice's, as in the cost-per-month report.
   pon(s, "</tbody>\n<tfoot><tr><td>TOTALES</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr></tfoot>\n</table>\n",
       total, importe(costetotal).c_str(), importe(iva).c_str(), importe(factura).c_str());
   if (sinmes > 0)
@@ -560,14 +565,14 @@ static void tablameses(std::string& s, const std::vector<mesfila>& filas, int64_
 }
 
 void escribehtml(flujo* f) {
-  int64_t iva, factura;
-  impuestos(costetotal, &iva, &factura);
+  ivafactura lineas = ivatotal();
+  int64_t iva = lineas.iva, factura = sumacentimos(costetotal, lineas.iva);
   std::vector<mesfila> filas = mesesconllamadas();
   std::vector<const bbsrec*> bbs = bbsconcoste();
   std::string s;
   s.reserve(64 * 1024);
   cabecera(s);
-  presentacion(s, iva, factura);
+  presentacion(s, lineas, factura);
   s += "<div class=\"fila\">\n";
   graficomeses(s, filas);
   graficobbs(s, bbs);

@@ -10,6 +10,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "cost/iva.h"
 #include "log/log.h"
 #include "platform/cp437.h"
 #include "platform/flujo.h"
@@ -37,21 +38,6 @@ marco hazmarco(int sangria) {
   std::snprintf(m.linea[3], sizeof m.linea[3], "%*s\xB3%s\xB3", sangria, "", textocredito);
   std::snprintf(m.linea[4], sizeof m.linea[4], "%*s\xC0%s\xD9", sangria, "", horizontal);
   return m;
-}
-
-void impuestos(int64_t importe, int64_t* iva, int64_t* total) {
-  // On magnitudes: importe = q * 100 + r, so importe * p / 100 = q * p + r * p / 100, and r * p is
-  // small for any rate; what is past 64 bits is held at the largest amount.
-  uint64_t a = importe < 0 ? 0 - static_cast<uint64_t>(importe) : static_cast<uint64_t>(importe);
-  uint64_t p = static_cast<uint64_t>(IMPUESTO < 0 ? -static_cast<int32_t>(IMPUESTO) : IMPUESTO);
-  uint64_t resto = a % 100 * p;
-  uint64_t v;
-  bool desborda = __builtin_mul_overflow(a / 100, p, &v) ||
-                  __builtin_add_overflow(v, resto / 100 + (resto % 100 >= 50 ? 1 : 0), &v) ||
-                  v > static_cast<uint64_t>(INT64_MAX);
-  int64_t magnitud = desborda ? INT64_MAX : static_cast<int64_t>(v);
-  *iva = (importe < 0) != (IMPUESTO < 0) ? -magnitud : magnitud;
-  *total = sumacentimos(importe, *iva);
 }
 
 void cierramensaje() {
@@ -94,16 +80,16 @@ void cabecerainforme() {
   abredatos();
 }
 
-// One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
-// %8ld %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
-// column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
-// The texts of the line with their lengths, measured once for both lines.
+// The texts of a call line with their lengths, measured once for both lines.
 struct textosllamada {
   const char *fecha, *hora, *nombre, *conexion;
   std::size_t lf, lh, ln, lc;
   bool imprimibles;  // all four are printable ASCII
 };
 
+// One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
+// %8ld %6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
+// column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
 template <int hueco>
 static char* ponllamada(char* p, const textosllamada& t, long rec, long env, const float* coste) {
   auto separa = [](char* q) {
@@ -116,7 +102,7 @@ static char* ponllamada(char* p, const textosllamada& t, long rec, long env, con
   p = separa(alineatexto<20>(p, t.nombre, std::min<std::size_t>(t.ln, 20), true));  // "%-20.20s"
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
-  p = separa(alineatexto<6>(p, t.conexion, std::min<std::size_t>(t.lc, 6)));  // "%6.6s"
+  p = separa(alineatexto<6>(p, t.conexion, t.lc));  // "%6s": a session of hours widens its line
   if (coste) {
     p = ponimporte<7>(p, *coste);
   } else {
@@ -189,38 +175,42 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   ++lineasinforme;
 }
 
-// The three amounts of the invoice, each as "%9.2f" writes it.
-struct totales {
-  textoimporte total, iva, factura;
-};
+piefactura hazfactura(int sangria, const char* fin) {
+  ivafactura iva = ivatotal();
+  piefactura f{};
+  auto pon = [&](const char* rotulo, int64_t centimos) {
+    std::snprintf(f.linea[f.n++], sizeof f.linea[0], "%*s%s: %s%s", sangria, "", rotulo,
+                  importecentimos(centimos, 9).texto, fin);
+  };
+  pon("Total.........", costetotal);
+  for (int i = 0; i < iva.n; ++i) {
+    const lineaiva& l = iva.lineas[static_cast<std::size_t>(i)];
+    char rotulo[32];
+    std::snprintf(rotulo, sizeof rotulo, "%2.2d%% IVA.......", l.tasa);
+    pon(rotulo, l.iva);
+  }
+  pon("Total factura.", sumacentimos(costetotal, iva.iva));
+  return f;
+}
 
-static void escribetotales(flujo* f, const totales& t) {
+static void escribetotales(flujo* f, const piefactura& t) {
   imprimeflujo(f, " ------%s\n", rayas);
-  imprimeflujo(f, "                                                     Total.........: %s\n", t.total.texto);
-  imprimeflujo(f, "                                                     %2.2d%% IVA.......: %s\n", IMPUESTO, t.iva.texto);
-  imprimeflujo(f, "                                                     Total factura.: %s\n", t.factura.texto);
+  for (int i = 0; i < t.n; ++i) escribeflujo(f, t.linea[i]);
 }
 
 void totalesinforme(const resumenlog& log) {
-  int64_t iva, factura;
-  impuestos(costetotal, &iva, &factura);
-  totales t{importecentimos(costetotal, 9), importecentimos(iva, 9), importecentimos(factura, 9)};
   char linea[128];
   colores(REALZADO, REALZADOF);
   std::snprintf(linea, sizeof linea, " %s\r\n", rayas);
   pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               Total.........: %s\r\n", t.total.texto);
-  pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               %2.2d%% IVA.......: %s\r\n", IMPUESTO,
-                t.iva.texto);
-  pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               Total factura.: %s\r\n", t.factura.texto);
-  pantalla->escribe(linea);
+  piefactura pie = hazfactura(47, "\r\n");
+  for (int i = 0; i < pie.n; ++i) pantalla->escribe(pie.linea[i]);
   colores(TEXTO, FONDO);
   // Told beside the totals they are missing from; the reports stay those of the priced calls.
   if (log.sinfecha > 0)
     muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
                  static_cast<int>(log.sinfecha));
+  piefactura t = hazfactura(53, "\n");
   if (fmensaje) escribetotales(fmensaje, t);
   if (fcostes) escribetotales(fcostes, t);
   // Each stream is let go before it is closed: a failed close ends the program, and the end of the
