@@ -53,6 +53,9 @@ void avisantar();
 void analizabandas();
 void analizadirectorio();
 void hojatarifas();  // the rate sheet, written out
+// IVA by date: the periods of IVA at the top of the rate sheet, and a day given two rates.
+void periodosiva();
+void avisaivarepetido();
 
 // Each piece forgets what it noted of the last file.
 void olvidaclaves(const char* log);  // log: the -Log option, which wins over every LOG line

@@ -58,7 +58,10 @@ void notaclave(const char* clave, const char* valor) {
                                                        : "despues de la primera cabecera de tipo";
     avisa(formateado("%s %s: sus lineas se leen como %s", clave, donde, lectorde(abierta)));
   }
-  if (c->vale != valeclave::ninguna) veces[c->ajuste ? c->ajuste : c->clave].push_back({lineacfg, clave, valor});
+  // A dated IMPUESTO sets no rate from the start: its own day's twin is what repeats it.
+  bool fechado = claveactual == "IMPUESTO" && impuestoconfecha(valor);
+  if (c->vale != valeclave::ninguna && !fechado)
+    veces[c->ajuste ? c->ajuste : c->clave].push_back({lineacfg, clave, valor});
 }
 
 void notacabecera() {

@@ -108,6 +108,7 @@ int compruebaconfig() {
   observadorconfig = nullptr;
   iniciacost();
   avisarepetidos();
+  avisaivarepetido();
   avisantar();
   analizabandas();
   analizadirectorio();

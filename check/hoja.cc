@@ -94,6 +94,7 @@ static void costestipo(const tiporec& tipo) {
 void hojatarifas() {
   escribelinea("Tarifas de NIVARO.CFG");
   escribelinea("=====================");
+  periodosiva();
   if (ntipos == 0) {
     escribelinea("No hay tipos de llamada: ninguna llamada se cobra.");
     return;

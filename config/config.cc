@@ -1,5 +1,6 @@
 #include "config/config.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,8 @@ int16_t IMPUESTO;
 int16_t INITCONEXION;
 char AREA[30];
 char NETMAIL[72];
+std::array<tasarec, 16> tasasiva;
+int16_t ntasasiva;
 
 uint8_t entarifas, entipos, enbbs, enfestivos;
 int8_t tipoactual;
@@ -51,6 +54,7 @@ void reiniciaconfig() {
   directvideo = 0;
   PRECIOPASO = 0.0f;
   IMPUESTO = INITCONEXION = 0;
+  ntasasiva = 0;
   entarifas = entipos = enbbs = enfestivos = 0;
   tipoactual = 0;
   observadorconfig = nullptr;
@@ -142,6 +146,9 @@ void leeconfig() {
   cierralineas(ficherocfg);
   ficherocfg = nullptr;
   ordenadirectorio();
+  // Stable: of two lines for one day the later stays after the earlier, and the pricing takes it.
+  std::stable_sort(tasasiva.begin(), tasasiva.begin() + ntasasiva,
+                   [](const tasarec& a, const tasarec& b) { return a.desde < b.desde; });
 }
 
 void errorconfig(const char* formato, ...) {
@@ -211,6 +218,63 @@ static void ponetexto(char (&destino)[N], const char* valor, const char* linea) 
 static int16_t enteroajuste(const char* valor) {
   if (observadorconfig) observadorconfig->valor(valor, true);
   return leeentero(valor);
+}
+
+bool impuestoconfecha(const char* valor) {
+  char segunda[2];
+  palabra(valor, segunda, 1, 2);
+  return esdigito(segunda[0]);
+}
+
+// One or two digits up to the separator; -1 when there are none or more.
+static int dosdigitos(const char*& p) {
+  if (!esdigito(p[0])) return -1;
+  int v = p[0] - '0';
+  if (esdigito(p[1])) v = v * 10 + (p[1] - '0');
+  p += esdigito(p[1]) ? 2 : 1;
+  return esdigito(*p) ? -1 : v;
+}
+
+bool leefechacfg(const char* texto, int32_t* fecha) {
+  const char* p = texto;
+  int dia = dosdigitos(p);
+  if (dia < 0 || *p++ != '/') return false;
+  int mes = dosdigitos(p);
+  if (mes < 1 || mes > 12 || *p++ != '/') return false;
+  int cifras = 0, anio = 0;
+  for (; esdigito(p[cifras]) && cifras < 5; ++cifras) anio = anio * 10 + (p[cifras] - '0');
+  if (p[cifras] != '\0') return false;
+  if (cifras == 2)
+    anio = aniocompleto(anio);
+  else if (cifras != 4 || anio < 1980 || anio > 2079)
+    return false;
+  static const int diasmes[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool bisiesto = anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
+  if (dia < 1 || dia > diasmes[mes - 1] || (mes == 2 && dia == 29 && !bisiesto)) return false;
+  *fecha = anio * 10000 + mes * 100 + dia;
+  return true;
+}
+
+// IMPUESTO <percent> [<date>]: without a date the rate from the start (a later line overrides it);
+// with one the rate for the calls on or after that day. A date that cannot be read refuses the file:
+// the invoice of a whole period would silently take another rate.
+static void leeimpuesto(const char* valor, const char* linea) {
+  if (!impuestoconfecha(valor)) {
+    IMPUESTO = enteroajuste(valor);
+    return;
+  }
+  char tasa[TAMLINEAS + 1], fecha[TAMLINEAS + 1], sobra[2];
+  palabra(valor, tasa, TAMLINEAS, 1);
+  palabra(valor, fecha, TAMLINEAS, 2);
+  palabra(valor, sobra, 1, 3);
+  int32_t desde = 0;
+  if (sobra[0] != '\0' || !leefechacfg(fecha, &desde)) {
+    errorconfig("ERROR en NIVARO.CFG: Fecha de IMPUESTO erronea.\r\n%s\r\n", linea);
+  }
+  if (static_cast<std::size_t>(ntasasiva) >= tasasiva.size()) {
+    errorconfig("ERROR en NIVARO.CFG: Demasiados IMPUESTO con fecha.\r\n%s\r\n", linea);
+  }
+  tasasiva[static_cast<std::size_t>(ntasasiva++)] = {desde, enteroajuste(tasa), lineacfg};
 }
 
 static void ponecolor(int16_t& color, const char* valor) {
@@ -307,7 +371,7 @@ void comandoconfig(char* linea) {
   } else if (es("PRECIOPASO")) {
     if (observadorconfig) observadorconfig->valor(valor, false);
     PRECIOPASO = leedecimal(valor);
-  } else if (es("IMPUESTO")) IMPUESTO = enteroajuste(valor);
+  } else if (es("IMPUESTO")) leeimpuesto(valor, linea);
   else if (es("INITCONEXION")) INITCONEXION = enteroajuste(valor);
   else if (es("NTAR")) {
     int16_t n = enteroajuste(valor);

@@ -3,6 +3,7 @@
 // the NUL. The text routines it shares are in texto.h.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,10 +25,26 @@ extern char CSV[72];        // the calls as a CSV file for a spreadsheet; empty:
 extern char HTML[72];       // the costs as an HTML page with charts; empty: none
 extern char LOG[72];        // the mailer log; the -Log option fills it first
 extern float PRECIOPASO;
-extern int16_t IMPUESTO;
+extern int16_t IMPUESTO;     // the IVA rate from the start, before the first dated one
 extern int16_t INITCONEXION;
 extern char AREA[30];
 extern char NETMAIL[72];    // the folder of stored messages, with its closing backslash
+
+// The IVA rates of IMPUESTO lines with a date, each in force for the calls on or after its day; in
+// file order while the file is read, then in order of their days, a day's later line after its
+// earlier one (the later wins).
+struct tasarec {
+  int32_t desde;  // the day as yyyymmdd
+  int16_t tasa;   // percent
+  int linea;      // of NIVARO.CFG
+};
+extern std::array<tasarec, 16> tasasiva;  // more lines with a date refuse the file
+extern int16_t ntasasiva;
+// The value of an IMPUESTO line gives a date: its second word begins with a digit.
+bool impuestoconfecha(const char* valor);
+// A day written d/m/yy or d/m/yyyy (day and month of one or two digits, the two-digit year by
+// aniocompleto, a four-digit one from 1980 to 2079) as yyyymmdd; false when it is no such day.
+bool leefechacfg(const char* texto, int32_t* fecha);
 
 // Section flags and the call type of the last header, carried from one line to the next.
 extern uint8_t entarifas, entipos, enbbs, enfestivos;

@@ -44,6 +44,7 @@ void reiniciacost() {
   costetotal = 0;
   ultimofestivo = {};
   horasbandas = {};
+  reiniciaiva();
 }
 
 mesrec& totalmes(int anio, int mes) { return meses[static_cast<std::size_t>((anio - PRIMERANIO) * 12 + mes - 1)]; }
@@ -233,11 +234,16 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
     b->recibidos = suma64(b->recibidos, recibidos);
     costetotal = sumacentimos(costetotal, centimos);
   }
+  // The IVA rate is the one in force on the date of the call line.
+  int periodo = periodoiva(fechaactual);
+  if (b) anotaiva(periodo, centimos);
   // A year outside two digits is no year of a month, as a month outside 1 to 12 is none.
   if ((COSTE_MES[0] || HTML[0]) && mes >= 1 && mes <= 12 && fechaactual.anio >= 0 && fechaactual.anio <= 99) {
     mesrec& m = totalmes(aniocompleto(fechaactual.anio), mes);
     m.llamadas = suma32(m.llamadas, 1);
     m.centimos = sumacentimos(m.centimos, centimos);
+    auto& p = m.porperiodo[static_cast<std::size_t>(periodo)];
+    p = sumacentimos(p, centimos);
   }
   lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr);
   if (condatos) {  // the CSV file or the HTML page is set: the same call as data

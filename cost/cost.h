@@ -4,11 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "cost/iva.h"
+
 // Each call is priced in single precision and printed with two decimals; every total is the sum of
 // those printed amounts, in whole cents.
 struct mesrec {
   int32_t llamadas;
   int64_t centimos;
+  centimosperiodo porperiodo{};  // the same cents by the IVA period of their calls
 };
 // The months that two year digits name, 1980 to 2079, in date order: the month report and the HTML
 // page read their rows here. Counted while either of them is set.
