@@ -8,6 +8,7 @@
 
 #include "config/config.h"
 #include "platform/cp437.h"
+#include "platform/comunes.h"
 #include "platform/platform.h"
 #include "screen/salida.h"
 
@@ -73,8 +74,6 @@ static const char* separador(const char* p) {
   while (*p && !esseparador(*p)) ++p;
   return *p ? p : nullptr;
 }
-
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // The days of a month of a year of four digits.
 static int diasdelmes(int mes, int anio) {

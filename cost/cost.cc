@@ -10,6 +10,7 @@
 #include "config/tarifas.h"
 #include "log/identifica.h"
 #include "log/log.h"
+#include "platform/comunes.h"
 #include "platform/platform.h"
 #include "report/datos.h"
 #include "report/formato.h"
@@ -29,12 +30,12 @@ static struct {
   bool festivo;
 } ultimofestivo;
 
-// What the bands' times read as, kept with the texts they were read from: a band that changed is read
-// again.
+// What each band's times and tariff read as: worked out once, when the pricing starts, rather than
+// for every call.
 struct horasbanda {
-  char inicio[sizeof tarifarec::inicio], fin[sizeof tarifarec::fin];
-  bool leida, valida;
+  bool valida;  // both times have their ':'
   int16_t hi, mi, hf, mf;
+  int tarifa;   // its position in the tariff list, -1 outside it
 };
 static std::array<horasbanda, std::tuple_size_v<decltype(bandas)>> horasbandas;
 
@@ -43,6 +44,7 @@ void reiniciacost() {
   costetotal = 0;
   ultimofestivo = {};
   horasbandas = {};
+  reiniciaiva();
 }
 
 mesrec& totalmes(int anio, int mes) { return meses[static_cast<std::size_t>((anio - PRIMERANIO) * 12 + mes - 1)]; }
@@ -63,8 +65,7 @@ bool esfestivo() {
 // The hour and the minute of a call's time (at most the two characters after its ':'); false without
 // a ':'.
 static bool horallamada(const char* hora, int16_t* hh, int16_t* mm) {
-  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-  if (cifra(hora[0]) && cifra(hora[1]) && hora[2] == ':' && cifra(hora[3]) && cifra(hora[4])) {  // HH:MM
+  if (esdigito(hora[0]) && esdigito(hora[1]) && hora[2] == ':' && esdigito(hora[3]) && esdigito(hora[4])) {  // HH:MM
     *hh = static_cast<int16_t>((hora[0] - '0') * 10 + (hora[1] - '0'));
     *mm = static_cast<int16_t>((hora[3] - '0') * 10 + (hora[4] - '0'));
     return true;
@@ -97,6 +98,22 @@ static bool entrehoras(int16_t hh, int16_t mm, const horasbanda& b) {
   return true;
 }
 
+void iniciacost() {
+  if (COSTE_MES[0]) meses.fill(mesrec{});
+  for (int i = 0; i < nbandas; ++i) {
+    const tarifarec& b = bandas[static_cast<std::size_t>(i)];
+    horasbanda& h = horasbandas[static_cast<std::size_t>(i)];
+    h = {};
+    h.valida = leehorasbanda(b.inicio, b.fin, &h);
+    h.tarifa = indicetarifa(b.tarifa);
+  }
+}
+
+bool bandacubre(int banda, int16_t hh, int16_t mm) {
+  const horasbanda& h = horasbandas[static_cast<std::size_t>(banda)];
+  return h.valida && entrehoras(hh, mm, h);
+}
+
 bool horaenbanda(const char* hora, const char* inicio, const char* fin) {
   int16_t hh, mm;
   horasbanda b;
@@ -120,23 +137,14 @@ int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* 
     const tarifarec& b = bandas[static_cast<std::size_t>(i)];
     // An unknown weekday (-1) is in no day set; a holiday is only in the sets with FE (bit 7).
     if (dia < 0 || dia > DIAFESTIVO || !((b.dias >> dia) & 1)) continue;
-    horasbanda& h = horasbandas[static_cast<std::size_t>(i)];
-    if (!h.leida || std::memcmp(h.inicio, b.inicio, sizeof h.inicio) != 0 || std::memcmp(h.fin, b.fin, sizeof h.fin) != 0) {
-      std::memcpy(h.inicio, b.inicio, sizeof h.inicio);
-      std::memcpy(h.fin, b.fin, sizeof h.fin);
-      h.valida = leehorasbanda(b.inicio, b.fin, &h);
-      h.leida = true;
-    }
-    if (!h.valida || !entrehoras(hh, mm, h)) continue;
-    int t = indicetarifa(b.tarifa);
+    if (!bandacubre(i, hh, mm)) continue;
+    int t = horasbandas[static_cast<std::size_t>(i)].tarifa;
     if (t != -1 && tipo && tipo->pasos[t] == 0.0f) continue;  // not priced here: a later band may be
     *tarifa = t;  // a tariff outside the list stops the search: later bands are not looked at
     return i;
   }
   return -1;
 }
-
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // A run of digits; a run too long for any connection stops growing instead of overflowing.
 static int64_t digitos(const char*& p) {
@@ -191,13 +199,6 @@ float costellamada(int32_t pasos, const tiporec& tipo) {
   return static_cast<float>(static_cast<double>(pasos) * PRECIOPASO + tipo.fijo);
 }
 
-// Sums of the records, each in the width of its field; past its end it wraps instead of overflowing.
-static int32_t suma32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-static int64_t suma64(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
 
 static void sinbanda(const char* fecha, const char* hora, const char* nombre) {
   muestraerror("No se ha encontrado una tarifa que sea valida para esta\r\n");
@@ -233,11 +234,16 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
     b->recibidos = suma64(b->recibidos, recibidos);
     costetotal = sumacentimos(costetotal, centimos);
   }
+  // The IVA rate is the one in force on the date of the call line.
+  int periodo = periodoiva(fechaactual);
+  if (b) anotaiva(periodo, centimos);
   // A year outside two digits is no year of a month, as a month outside 1 to 12 is none.
   if ((COSTE_MES[0] || HTML[0]) && mes >= 1 && mes <= 12 && fechaactual.anio >= 0 && fechaactual.anio <= 99) {
     mesrec& m = totalmes(aniocompleto(fechaactual.anio), mes);
     m.llamadas = suma32(m.llamadas, 1);
     m.centimos = sumacentimos(m.centimos, centimos);
+    auto& p = m.porperiodo[static_cast<std::size_t>(periodo)];
+    p = sumacentimos(p, centimos);
   }
   lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr);
   if (condatos) {  // the CSV file or the HTML page is set: the same call as data

@@ -1,8 +1,9 @@
 #include "driver/driver.h"
 
 #include "cmdline/cmdline.h"
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 #include "config/config.h"
+#include "cost/cost.h"
 #include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
@@ -89,6 +90,7 @@ int nivaro(int argc, char** argv) {
   // The check reads NIVARO.CFG as below and stops there: no lock, no screen, nothing written.
   if (comprobacion) return compruebaconfig() == 0 ? 0 : CODIGOERROR;
   leeconfig();
+  iniciacost();
   if (!solopantalla) ocupacarpeta();  // a run that is only shown writes nothing
   preparapantalla();
   resumenlog log = procesalog();

@@ -9,6 +9,7 @@
 #include "config/directorio.h"
 #include "cost/cost.h"
 #include "log/identifica.h"
+#include "platform/comunes.h"
 #include "platform/lineas.h"
 #include "platform/platform.h"
 #include "report/formato.h"
@@ -125,7 +126,6 @@ void tiempoconexion(char* destino, const char* inicio, const char* fin) {
   *pondosdigitos(p, diferencia % 60) = '\0';
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // A number of the log as leelargo reads it; the usual one, digits straight away, read here.
 static int32_t numero(const char* p) {
@@ -135,10 +135,6 @@ static int32_t numero(const char* p) {
   return static_cast<int32_t>(v);
 }
 
-// 32-bit sums of byte counts; a corrupt log wraps them instead of overflowing.
-static int32_t suma32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 static void pausa() {
   if (dvpresente) dvpausa();

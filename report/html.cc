@@ -12,6 +12,8 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "cost/iva.h"
+#include "platform/comunes.h"
 #include "platform/cp437.h"
 #include "platform/flujo.h"
 #include "report/costes.h"
@@ -51,8 +53,7 @@ static void suma(sumarec& s, int64_t centimos) {
 
 // The hour of HH:MM:SS, or -1.
 static int horade(const char* hora) {
-  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-  if (!cifra(hora[0]) || !cifra(hora[1]) || hora[2] != ':') return -1;
+  if (!esdigito(hora[0]) || !esdigito(hora[1]) || hora[2] != ':') return -1;
   int h = (hora[0] - '0') * 10 + (hora[1] - '0');
   return h < 24 ? h : -1;
 }
@@ -142,7 +143,7 @@ static void cabecera(std::string& s) {
        "</style>\n</head>\n<body>\n<main>\n";
 }
 
-static void presentacion(std::string& s, int64_t iva, int64_t factura) {
+static void presentacion(std::string& s, const ivafactura& iva, int64_t factura) {
   s += "<header>\n<h1>Coste de las llamadas</h1>\n<p id=\"nodo\">";
   bool algo = false;
   auto parte = [&](const char* antes, const char* valor) {
@@ -176,7 +177,11 @@ static void presentacion(std::string& s, int64_t iva, int64_t factura) {
   pon(s, " · %d %s</p>\n</header>\n", llamadas, palabrallamadas(llamadas));
   s += "<dl class=\"totales\">\n";
   pon(s, "<div><dt>Total</dt><dd id=\"total\">%s</dd></div>\n", importe(costetotal).c_str());
-  pon(s, "<div><dt>%2.2d%% IVA</dt><dd id=\"iva\">%s</dd></div>\n", IMPUESTO, importe(iva).c_str());
+  // One card for the IVA of every rate, the rates named: "12%, 13% y 15% IVA".
+  s += "<div><dt>";
+  for (int i = 0; i < iva.n; ++i)
+    pon(s, "%s%2.2d%%", i == 0 ? "" : i + 1 == iva.n ? " y " : ", ", iva.lineas[static_cast<std::size_t>(i)].tasa);
+  pon(s, " IVA</dt><dd id=\"iva\">%s</dd></div>\n", importe(iva.iva).c_str());
   pon(s, "<div><dt>Total factura</dt><dd id=\"factura\">%s</dd></div>\n</dl>\n", importe(factura).c_str());
   if (sinlistar > 0)
     pon(s, "<p class=\"nota\">%d %s a BBS que no están en NIVARO.CFG no %s importe: faltan en los totales.</p>\n",
@@ -188,6 +193,7 @@ static void presentacion(std::string& s, int64_t iva, int64_t factura) {
 struct mesfila {
   int anio, mes;
   mesrec suma;
+  int64_t iva;
 };
 static std::vector<mesfila> mesesconllamadas() {
   std::vector<mesfila> v;
@@ -195,7 +201,7 @@ static std::vector<mesfila> mesesconllamadas() {
   for (int i = 0; i < NANIOS * 12; ++i) {
     const mesrec& m = meses[static_cast<std::size_t>(i)];
     if (m.llamadas == 0) continue;
-    v.push_back({PRIMERANIO + i / 12, i % 12, m});
+    v.push_back({PRIMERANIO + i / 12, i % 12, m, ivames(m.centimos, m.porperiodo)});
     enmeses = mas(enmeses, m.llamadas);
   }
   sinmes = mas(llamadas, -enmeses);
@@ -346,20 +352,8 @@ static void graficobbs(std::string& s, std::vector<const bbsrec*> bbs) {
   s += "</svg>\n</figure>\n";
 }
 
-// The tariff that a band of the configuration puts in force on a weekday (0 Monday) at a minute of
-// the day: the first band of the day and time, as the pricing takes it before it looks at a call
-// type's steps; -1 when none. Never a holiday: the weekday members alone.
-static int bandaen(int dia, int minuto) {
-  char hora[24];  // room for any int, though a minute of the day has two digits of each
-  std::snprintf(hora, sizeof hora, "%02d:%02d:00", minuto / 60, minuto % 60);
-  for (int i = 0; i < nbandas; ++i) {
-    const tarifarec& b = bandas[static_cast<std::size_t>(i)];
-    if (((b.dias >> dia) & 1) && horaenbanda(hora, b.inicio, b.fin)) return i;
-  }
-  return -1;
-}
-
-// The stretches of one day under one tariff, from the first minute to the last.
+// The stretches of one weekday (0 Monday, never a holiday) under one tariff, from the first minute to
+// the last. A minute's band is the one the pricing takes before it looks at a call type's steps.
 struct tramo {
   int desde, hasta;  // minutes of the day, both included
   int banda;         // the band that starts it, -1 for no band
@@ -367,7 +361,9 @@ struct tramo {
 static std::vector<tramo> tramosdia(int dia) {
   std::vector<tramo> v;
   for (int m = 0; m < 1440; ++m) {
-    int b = bandaen(dia, m);
+    int tarifa;
+    int b = bandallamada(static_cast<int16_t>(dia), static_cast<int16_t>(m / 60), static_cast<int16_t>(m % 60), nullptr,
+                         &tarifa);
     // Bands of the same tariff one after the other are one stretch.
     bool igual = !v.empty() && ((v.back().banda < 0 && b < 0) ||
                                 (v.back().banda >= 0 && b >= 0 &&
@@ -544,13 +540,12 @@ static void tablameses(std::string& s, const std::vector<mesfila>& filas, int64_
        "<th>Importe</th><th>IVA</th><th>Total</th></tr></thead>\n<tbody>\n";
   int32_t total = 0;
   for (const mesfila& m : filas) {
-    int64_t i, t;
-    impuestos(m.suma.centimos, &i, &t);
     total = mas(total, m.suma.llamadas);
     pon(s, "<tr><td>%s de %d</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr>\n", nombresmes[m.mes], m.anio,
-        m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(i).c_str(), importe(t).c_str());
+        m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(m.iva).c_str(),
+        importe(sumacentimos(m.suma.centimos, m.iva)).c_str());
   }
-  // The IVA of the totals is that of their own amount, as in the cost-per-month report.
+  // The IVA of the totals is the invoice's, as in the cost-per-month report.
   pon(s, "</tbody>\n<tfoot><tr><td>TOTALES</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr></tfoot>\n</table>\n",
       total, importe(costetotal).c_str(), importe(iva).c_str(), importe(factura).c_str());
   if (sinmes > 0)
@@ -560,14 +555,14 @@ static void tablameses(std::string& s, const std::vector<mesfila>& filas, int64_
 }
 
 void escribehtml(flujo* f) {
-  int64_t iva, factura;
-  impuestos(costetotal, &iva, &factura);
+  ivafactura lineas = ivatotal();
+  int64_t iva = lineas.iva, factura = sumacentimos(costetotal, lineas.iva);
   std::vector<mesfila> filas = mesesconllamadas();
   std::vector<const bbsrec*> bbs = bbsconcoste();
   std::string s;
   s.reserve(64 * 1024);
   cabecera(s);
-  presentacion(s, iva, factura);
+  presentacion(s, lineas, factura);
   s += "<div class=\"fila\">\n";
   graficomeses(s, filas);
   graficobbs(s, bbs);

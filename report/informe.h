@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "cost/iva.h"
+
 struct flujo;
 struct resumenlog;
 
@@ -28,16 +30,20 @@ struct marco {
 };
 marco hazmarco(int sangria);
 
-// IVA of an amount and the amount with it, all in cents: the IVA is importe * IMPUESTO / 100 to
-// the cent, halves away from zero, and the invoice total is importe + IVA, to the cent as printed.
-void impuestos(int64_t importe, int64_t* iva, int64_t* total);
+// The invoice under a report's rule: the total, an IVA line per rate and the total with them, each
+// line after `sangria` blanks and ended by `fin`, the amounts as "%9.2f" writes them.
+struct piefactura {
+  int n;
+  char linea[PERIODOSIVA + 2][96];
+};
+piefactura hazfactura(int sangria, const char* fin);
 
 // Closes the open message, if any, as cierrainforme does; fmensaje is let go first, so that a failed
 // close that ends the program does not meet the stream again at the end.
 void cierramensaje();
 
 // Closes a report file or message; a write or close that failed ends the program with
-// "ERROR: Imposible escribir fichero %s\r\n" and code 1.
+// "ERROR: Imposible escribir fichero %s\r\n" and the error code (CODIGOERROR, 2).
 void cierrainforme(flujo* f, const char* nombre);
 
 void reiniciainforme();  // the CSV and HTML files that go with the report too

@@ -242,30 +242,6 @@ TEST(totalesinforme, TaxLinesWithTheRateInTwoDigits) {
   }
 }
 
-// The IVA to the cent, halves away from zero, and an invoice that is the total plus the IVA.
-TEST(impuestos, IvaToTheCentAndAnInvoiceThatAddsUp) {
-  struct {
-    int64_t importe;
-    int16_t impuesto;
-    int64_t iva, total;
-  } casos[] = {
-      {45150, 13, 5870, 51020},   // 5869.5 cents: in single precision 58.69 and 510.20
-      {-45150, 13, -5870, -51020}, {5, 10, 1, 6},  {-5, 10, -1, -6}, {4, 10, 0, 4},
-      {45150, 0, 0, 45150},       {45150, -13, -5870, 39280},  {100000, 12, 12000, 112000},
-      {INT64_MAX, 2, 184467440737095516, INT64_MAX},  // the invoice held at the largest amount
-      {INT64_MAX, 32767, INT64_MAX, INT64_MAX},       {INT64_MIN, 32767, -INT64_MAX, INT64_MIN},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(std::to_string(c.importe) + " " + std::to_string(c.impuesto));
-    IMPUESTO = c.impuesto;
-    int64_t iva, total;
-    impuestos(c.importe, &iva, &total);
-    EXPECT_EQ(c.iva, iva);
-    EXPECT_EQ(c.total, total);
-  }
-  IMPUESTO = 0;
-}
-
 TEST(totalesinforme, RunWithoutCallsShowsOnlyTheScreenTotals) {
   entornoprueba e;
   preparainforme();

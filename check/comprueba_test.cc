@@ -1,4 +1,4 @@
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
