@@ -483,6 +483,16 @@ TEST(nivaro, NodesThatBeginWithAnotherAreBilledApart) {
   }
 }
 
+// One band for every minute of every day, and the call type Local of whole minutes, no fixed charge.
+#define TODOELDIA \
+  "TARIFAS\n" \
+  "N LU-DO 00:00 23:59\n" \
+  "+FINTARIFAS\n" \
+  "TIPOS\n" \
+  "Local 0 60\n" \
+  "+FINTIPOS\n" \
+  "-Local\n"
+
 // 451.50 at 13%: every report's invoice is its total plus an IVA rounded to the cent.
 TEST(nivaro, InvoiceAddsUpInEveryReport) {
   carpetaprueba temporal;
@@ -494,13 +504,7 @@ TEST(nivaro, InvoiceAddsUpInEveryReport) {
                  "LOG FD.LOG\n"
                  "PRECIOPASO 451.5\n"
                  "IMPUESTO 13\n"
-                 "TARIFAS\n"
-                 "N LU-DO 00:00 23:59\n"
-                 "+FINTARIFAS\n"
-                 "TIPOS\n"
-                 "Local 0 60\n"
-                 "+FINTIPOS\n"
-                 "-Local\n"
+                 TODOELDIA
                  "Club Norte\n");
   escribefichero(carpeta + "/FD.LOG", JUEVES MINUTO("10:00:00", "Club Norte", "2:341/20"));
   resultado r = ejecutanivaro(carpeta, {});
@@ -516,6 +520,41 @@ TEST(nivaro, InvoiceAddsUpInEveryReport) {
   std::string meses = leefichero(carpeta + "/COSTEMES.TXT");
   EXPECT_NE(std::string::npos, meses.find("Septiembre         1   451.50    58.70   510.20\r\n"));
   EXPECT_NE(std::string::npos, meses.find("TOTALES:           1   451.50    58.70   510.20\r\n"));
+}
+
+// Plain mode passes a call line on without a look only when the texts of the log in it are printable
+// ASCII: a name or a time with a letter of code page 437 or a control code shows as its UTF-8, even
+// where that letter lies past the columns of the name that the line shows.
+TEST(nivaro, PlainCallLinesShowTheLogsTextsInUtf8) {
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
+  escribefichero(carpeta + "/NIVARO.CFG",
+                 "LOG FD.LOG\n"
+                 "PRECIOPASO 451.5\n"
+                 TODOELDIA
+                 "Club Norte\n"
+                 "Espa\xA4" "a BBS\n"
+                 "Tab\x01" "Club\n"
+                 "Biblioteca del Turia Espa\xA4" "ola\n");
+  escribefichero(carpeta + "/FD.LOG", JUEVES MINUTO("10:00:00", "Club Norte", "2:341/20")
+                                          MINUTO("10:10:00", "Espa\xA4" "a BBS", "2:341/21")
+                                          MINUTO("10:20:00", "Tab\x01" "Club", "2:341/22")
+                                          MINUTO("10:30:00", "Biblioteca del Turia Espa\xA4" "ola", "2:341/23")
+                                          MINUTO("10:4\xA4:00", "Club Norte", "2:341/20"));
+  resultado r = ejecutanivaro(carpeta, {});
+  EXPECT_EQ(1, r.codigo);
+  auto linea = [](const char* hora, const std::string& nombre, std::size_t ancho) {
+    return " 05/09/91 " + std::string(hora) + " " + nombre + std::string(20 - ancho, ' ') +
+           "        0        0   1:00  451.50\n";
+  };
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:00:00", "Club Norte", 10)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:10:00", "Espa\xC3\xB1" "a BBS", 10)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:20:00", "Tab\xE2\x98\xBA" "Club", 8)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:30:00", "Biblioteca del Turia", 20)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:4\xC3\xB1:00", "Club Norte", 10)));
+  EXPECT_EQ(std::string::npos, r.salida.find('\xA4'));
+  EXPECT_EQ(std::string::npos, r.salida.find('\x01'));
+  EXPECT_EQ(std::string::npos, r.salida.find('\r'));
 }
 
 // Two Octobers and the January between them: the month report, its message and the HTML page list

@@ -105,9 +105,12 @@ void consolavirtual::avanzafila() {
   if (++arriba == alto) arriba = 0;
 }
 
-void consolavirtual::escribe(const char* texto, clasetexto clase) {
+void consolavirtual::escribe(const char* texto, clasetexto clase, std::size_t propios) {
   if (vista) {
-    vista->salida(texto, clase);
+    if (propios > 0)
+      vista->salidapropia(texto, clase, propios);
+    else
+      vista->salida(texto, clase);
     if (!vista->veceldas) return;
   }
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);

@@ -23,6 +23,8 @@ struct presentador {  // what shows the cells: a terminal, a pipe, nothing
   bool veceldas = true;
   // Every formatted output with its kind, before its cells are written.
   virtual void salida(const char* texto, clasetexto clase) = 0;
+  // The same for a text whose first `propios` bytes are printable ASCII (see consola::escribe).
+  virtual void salidapropia(const char* texto, clasetexto clase, std::size_t /*propios*/) { salida(texto, clase); }
   virtual void cambio() {}          // cells, cursor or cursor shape changed
   virtual void antesdeerror() {}    // something else is about to write to the terminal
   virtual void antesdeesperar() {}  // the program is about to wait for input: show what has changed
@@ -45,7 +47,7 @@ struct consolavirtual : consola {
   void irxy(int nx, int ny) override;
   int posx() override { return x - izq + 1; }
   int posy() override { return y - arr + 1; }
-  void escribe(const char* texto, clasetexto clase = clasetexto::normal) override;
+  void escribe(const char* texto, clasetexto clase = clasetexto::normal, std::size_t propios = 0) override;
   uint8_t atributoactual() override { return atributo; }
   void leecursor(uint8_t* inicio, uint8_t* fin) override;
   void ponecursor(uint8_t inicio, uint8_t fin) override;

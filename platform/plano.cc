@@ -32,11 +32,14 @@ void presentadorplano::vacia() {
   if (!cerrada && std::fflush(normal) != 0) fallo(errno);
 }
 
-void presentadorplano::salida(const char* texto, clasetexto clase) {
+void presentadorplano::salida(const char* texto, clasetexto clase) { salidapropia(texto, clase, 0); }
+
+void presentadorplano::salidapropia(const char* texto, clasetexto clase, std::size_t propios) {
   if (clase == clasetexto::adorno) return;
   if (clase == clasetexto::normal) {
     if (cerrada) return;
-    ponutf8(pendientes, texto);
+    ponbytes(pendientes, texto, propios);  // printable ASCII: nothing to convert
+    ponutf8(pendientes, texto + propios);
     if (inmediato) vacia();
     return;
   }

@@ -352,20 +352,8 @@ static void graficobbs(std::string& s, std::vector<const bbsrec*> bbs) {
   s += "</svg>\n</figure>\n";
 }
 
-// The tariff that a band of the configuration puts in force on a weekday (0 Monday) at a minute of
-// the day: the first band of the day and time, as the pricing takes it before it looks at a call
-// type's steps; -1 when none. Never a holiday: the weekday members alone.
-static int bandaen(int dia, int minuto) {
-  char hora[24];  // room for any int, though a minute of the day has two digits of each
-  std::snprintf(hora, sizeof hora, "%02d:%02d:00", minuto / 60, minuto % 60);
-  for (int i = 0; i < nbandas; ++i) {
-    const tarifarec& b = bandas[static_cast<std::size_t>(i)];
-    if (((b.dias >> dia) & 1) && horaenbanda(hora, b.inicio, b.fin)) return i;
-  }
-  return -1;
-}
-
-// The stretches of one day under one tariff, from the first minute to the last.
+// The stretches of one weekday (0 Monday, never a holiday) under one tariff, from the first minute to
+// the last. A minute's band is the one the pricing takes before it looks at a call type's steps.
 struct tramo {
   int desde, hasta;  // minutes of the day, both included
   int banda;         // the band that starts it, -1 for no band
@@ -373,7 +361,9 @@ struct tramo {
 static std::vector<tramo> tramosdia(int dia) {
   std::vector<tramo> v;
   for (int m = 0; m < 1440; ++m) {
-    int b = bandaen(dia, m);
+    int tarifa;
+    int b = bandallamada(static_cast<int16_t>(dia), static_cast<int16_t>(m / 60), static_cast<int16_t>(m % 60), nullptr,
+                         &tarifa);
     // Bands of the same tariff one after the other are one stretch.
     bool igual = !v.empty() && ((v.back().banda < 0 && b < 0) ||
                                 (v.back().banda >= 0 && b >= 0 &&

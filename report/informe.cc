@@ -1,5 +1,6 @@
 #include "report/informe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "cost/cost.h"
 #include "cost/iva.h"
 #include "log/log.h"
+#include "platform/cp437.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/datos.h"
@@ -78,23 +80,29 @@ void cabecerainforme() {
   abredatos();
 }
 
+// The texts of a call line with their lengths, measured once for both lines.
+struct textosllamada {
+  const char *fecha, *hora, *nombre, *conexion;
+  std::size_t lf, lh, ln, lc;
+  bool imprimibles;  // all four are printable ASCII
+};
+
 // One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
 // %8ld %6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
 template <int hueco>
-static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* hora, std::size_t lh, const char* nombre,
-                        long rec, long env, const char* conexion, const float* coste) {
+static char* ponllamada(char* p, const textosllamada& t, long rec, long env, const float* coste) {
   auto separa = [](char* q) {
     std::memcpy(q, blancosformato, hueco);
     return q + hueco;
   };
   *p++ = ' ';
-  p = separa(alineatexto<8>(p, fecha, lf));  // "%8s"
-  p = separa(alineatexto<8>(p, hora, lh));
-  p = separa(ponizquierdacorta<20>(p, nombre));
+  p = separa(alineatexto<8>(p, t.fecha, t.lf));  // "%8s"
+  p = separa(alineatexto<8>(p, t.hora, t.lh));
+  p = separa(alineatexto<20>(p, t.nombre, std::min<std::size_t>(t.ln, 20), true));  // "%-20.20s"
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
-  p = separa(ponderecha<6>(p, conexion));  // a session of hours widens its line
+  p = separa(alineatexto<6>(p, t.conexion, t.lc));  // "%6s": a session of hours widens its line
   if (coste) {
     p = ponimporte<7>(p, *coste);
   } else {
@@ -107,7 +115,7 @@ static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* 
 
 // The screen line from a file line of 78 columns, where every field has its own width: the same
 // fields, one blank between them instead of two.
-static void lineapantalla(char* pantallalinea, const char* ficherolinea) {
+static char* lineapantalla(char* pantallalinea, const char* ficherolinea) {
   char* p = pantallalinea;
   auto trozo = [&](int desde, auto n) {
     std::memcpy(p, ficherolinea + desde, n);
@@ -122,6 +130,7 @@ static void lineapantalla(char* pantallalinea, const char* ficherolinea) {
   trozo(63, integral_constant<std::size_t, 7>{});
   trozo(71, integral_constant<std::size_t, 7>{});
   std::memcpy(p, "\r\n", 3);
+  return p + 2;
 }
 
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
@@ -129,8 +138,14 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
   // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
-  std::size_t lf = std::strlen(fecha), lh = std::strlen(hora);
-  std::size_t cabe = lf + lh + 160;
+  textosllamada t{fecha, hora, nombre, conexion, 0, 0, 0, 0, false};
+  bool imprimibles[4];
+  t.lf = midetexto(fecha, &imprimibles[0]);
+  t.lh = midetexto(hora, &imprimibles[1]);
+  t.ln = midetexto(nombre, &imprimibles[2]);
+  t.lc = midetexto(conexion, &imprimibles[3]);
+  t.imprimibles = imprimibles[0] && imprimibles[1] && imprimibles[2] && imprimibles[3];
+  std::size_t cabe = t.lf + t.lh + 160;
   char corto[2][256];
   std::vector<char> largo[2];
   char* linea[2] = {corto[0], corto[1]};
@@ -140,15 +155,15 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
       linea[i] = largo[i].data();
     }
   // The file line as the text streams write it, CR LF at its end.
-  char* fin = ponllamada<2>(linea[0], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
+  char* fin = ponllamada<2>(linea[0], t, rec, env, coste);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
-  if (n == 80)
-    lineapantalla(linea[1], linea[0]);
-  else
-    ponllamada<1>(linea[1], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
-  pantalla->escribe(linea[1]);
+  char* finpantalla = n == 80 ? lineapantalla(linea[1], linea[0])
+                              : ponllamada<1>(linea[1], t, rec, env, coste);
+  // The program wrote every other field itself: with these texts printable, so is the line up to its
+  // CR LF, and the screen passes it on without a look.
+  pantalla->escribe(linea[1], clasetexto::normal, t.imprimibles ? static_cast<std::size_t>(finpantalla - linea[1]) - 2 : 0);
   // A line feed inside a field would be a line end of its own: then the streams translate the line.
-  bool tal = std::memchr(linea[0], '\n', n - 1) == nullptr;
+  bool tal = t.imprimibles || std::memchr(linea[0], '\n', n - 1) == nullptr;
   if (!tal) std::memcpy(fin - 2, "\n", 2);
   for (flujo* f : {fmensaje, fcostes}) {
     if (!f) continue;

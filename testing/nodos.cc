@@ -2,10 +2,14 @@
 
 #include "config/config.h"
 #include "config/directorio.h"
+#include "cost/cost.h"
 
 int leeconfigprueba(entornoprueba& e, const std::string& texto) {
   e.fs.ficheros["NIVARO.CFG"] = texto;
-  return e.codigosalida([] { leeconfig(); });
+  return e.codigosalida([] {
+    leeconfig();
+    iniciacost();
+  });
 }
 
 bbsrec* nodominimo(entornoprueba& e) {

@@ -5,7 +5,8 @@
 
 #include "testing/entorno.h"
 
-// Reads the text as NIVARO.CFG of the fake file system: the exit code, or -1 when all of it was taken.
+// Reads the text as NIVARO.CFG of the fake file system, and starts the pricing after it as a run
+// does: the exit code, or -1 when all of it was taken.
 int leeconfigprueba(entornoprueba& e, const std::string& texto);
 struct bbsrec;
 // A node with the log FD.LOG, steps at 10, one band for every day and time, the call type Local (fixed
