@@ -200,10 +200,18 @@ static int16_t enteroajuste(const char* valor) {
   return leeentero(valor);
 }
 
+// The word of an IMPUESTO value that holds its date: the second, or the third after a '%' written
+// apart from the number, as "12 % hasta el 31/12/91" writes it.
+static int palabrafecha(const char* valor) {
+  char segunda[3];
+  palabra(valor, segunda, 2, 2);
+  return std::strcmp(segunda, "%") == 0 ? 3 : 2;
+}
+
 bool impuestoconfecha(const char* valor) {
-  char segunda[2];
-  palabra(valor, segunda, 1, 2);
-  return esdigito(segunda[0]);
+  char fecha[2];
+  palabra(valor, fecha, 1, palabrafecha(valor));
+  return esdigito(fecha[0]);
 }
 
 // One or two digits up to the separator; -1 when there are none or more.
@@ -245,8 +253,9 @@ static void leeimpuesto(const char* valor, const char* linea) {
   }
   char tasa[TAMLINEAS + 1], fecha[TAMLINEAS + 1], sobra[2];
   palabra(valor, tasa, TAMLINEAS, 1);
-  palabra(valor, fecha, TAMLINEAS, 2);
-  palabra(valor, sobra, 1, 3);
+  int n = palabrafecha(valor);
+  palabra(valor, fecha, TAMLINEAS, n);
+  palabra(valor, sobra, 1, n + 1);
   int32_t desde = 0;
   if (sobra[0] != '\0' || !leefechacfg(fecha, &desde)) {
     errorconfig("ERROR en NIVARO.CFG: Fecha de IMPUESTO erronea.\r\n%s\r\n", linea);

@@ -10,6 +10,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "cost/iva.h"
 #include "log/log.h"
 #include "platform/cp437.h"
