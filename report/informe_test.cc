@@ -13,6 +13,7 @@
 #include "report/mensaje.h"
 #include "screen/salida.h"
 #include "testing/entorno.h"
+#include "testing/nodos.h"
 
 static std::string lineas(const std::vector<std::string>& v) {
   std::string s;
@@ -101,7 +102,7 @@ TEST(lineainforme, FileAndMessageDifferOnlyInTheEmptyLinesAfterTheDates) {
     EXPECT_EQ(lineas(junta({banner, c.fichero, columnas, dosllamadas, totales})), e.fs.ficheros["COSTES.TXT"]);
     std::string m = e.fs.ficheros["NET\\1.msg"];
     ASSERT_GE(m.size(), 190u);
-    EXPECT_EQ(lineas(junta({banner, c.mensaje, columnas, dosllamadas, totales})), m.substr(190));
+    EXPECT_EQ(lineas(junta({banner, c.mensaje, columnas, dosllamadas, totales})), textomensaje(m));
   }
 }
 
@@ -209,7 +210,7 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
     EXPECT_EQ(cabecera + fichero, e.fs.ficheros["COSTES.TXT"].substr(0, cabecera.size() + fichero.size()));
     std::string m = e.fs.ficheros["NET\\1.msg"];
     ASSERT_GE(m.size(), 190u);
-    EXPECT_EQ(cabecera + fichero, m.substr(190, cabecera.size() + fichero.size()));
+    EXPECT_EQ(cabecera + fichero, textomensaje(m).substr(0, cabecera.size() + fichero.size()));
   }
 }
 
@@ -293,7 +294,7 @@ TEST(totalesinforme, WarnsOfWhatTheLogPassLeftOut) {
     EXPECT_EQ(0u, e.fila(8).find("                                               Total factura.:     14.50"));
     EXPECT_EQ(c.avisos.empty() ? std::string::npos : 0u, e.fila(9).find("AVISO: "));  // the row after the totals
     EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), e.fs.ficheros["COSTES.TXT"]);
-    EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), e.fs.ficheros["NET\\1.msg"].substr(190));
+    EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), textomensaje(e.fs.ficheros["NET\\1.msg"]));
   }
 }
 
@@ -324,5 +325,5 @@ TEST(cabecerainforme, UncreatableCostsFileEndsTheRunAfterTheMessageHeader) {
   EXPECT_EQ("ERROR: Imposible generar fichero de costes (COSTES.TXT)\n", e.vista.error);
   std::string m = e.fs.ficheros["NET\\1.msg"];
   ASSERT_GE(m.size(), 190u);
-  EXPECT_EQ(lineas(junta({banner, columnas})), m.substr(190));
+  EXPECT_EQ(lineas(junta({banner, columnas})), textomensaje(m));
 }

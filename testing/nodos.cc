@@ -26,3 +26,13 @@ bbsrec* nodominimo(entornoprueba& e) {
                   "Club\n");
   return directorio[0];
 }
+
+std::string textomensaje(const std::string& mensaje) {
+  if (mensaje.size() < 190) return "";
+  std::size_t p = 190;
+  while (p < mensaje.size() && mensaje[p] == '\x01') {
+    std::size_t fin = mensaje.find('\n', p);
+    p = fin == std::string::npos ? mensaje.size() : fin + 1;
+  }
+  return mensaje.substr(p);
+}

@@ -12,3 +12,7 @@ struct bbsrec;
 // A node with the log FD.LOG, steps at 10, one band for every day and time, the call type Local (fixed
 // charge 1, steps of 60 seconds) and its one BBS Club, whose entry it returns.
 bbsrec* nodominimo(entornoprueba& e);
+
+// The report a stored message carries: what follows its header and the control lines (^A) that open
+// its text; "" for a message shorter than its header.
+std::string textomensaje(const std::string& mensaje);
