@@ -8,8 +8,8 @@
 #include "check/avisos.h"
 #include "config/config.h"
 #include "cost/cost.h"
-#include "platform/lineas.h"
 #include "platform/flujo.h"
+#include "platform/lineas.h"
 #include "platform/platform.h"
 
 std::vector<aviso> avisos;
