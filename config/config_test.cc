@@ -375,6 +375,22 @@ TEST(leeconfig, UtfEightFileIsReadIntoCodePage437) {
   }
 }
 
+// The file names of a UTF-8 NIVARO.CFG are opened by the bytes written there, as -Log is: Linux
+// keeps año.log under those bytes. The names of the BBS are still read into code page 437.
+TEST(leeconfig, FileNamesOfAUtfEightFileKeepTheirBytes) {
+  entornoprueba e;
+  EXPECT_EQ(-1, leeconfigprueba(e, "\xEF\xBB\xBFLOG año.log\n+COSTES costes-año.txt\nCOSTE_MES meses-año.txt\n"
+                                   "NETMAIL correo\\año\\\nSISTEMA La Peña\nNTAR 1\nTIPOS\nLocal 1 60\n+FINTIPOS\n"
+                                   "-Local\nPeña\n"));
+  EXPECT_STREQ("a\xC3\xB1o.log", LOG);
+  EXPECT_STREQ("costes-a\xC3\xB1o.txt", COSTES);
+  EXPECT_STREQ("meses-a\xC3\xB1o.txt", COSTE_MES);
+  EXPECT_STREQ("correo\\a\xC3\xB1o\\", NETMAIL);
+  EXPECT_STREQ("La Pe\xA4" "a", SISTEMA);
+  ASSERT_EQ(1, nbbs);
+  EXPECT_STREQ("Pe\xA4" "a", directorio[0]->nombre);
+}
+
 // The length limits count the characters of code page 437: a name of 35 accented letters fits.
 TEST(leeconfig, UtfEightNamesAreMeasuredInCodePage437) {
   entornoprueba e;

@@ -12,6 +12,7 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "cost/iva.h"
 #include "platform/comunes.h"
 #include "platform/cp437.h"
