@@ -175,9 +175,17 @@ int createmporal(const std::string& final, const char* nombre, clasefinal clase,
   barre(carpeta);
   pendiente p{final, nombre, clase, "", -1, false};
   p.temporal = carpeta + prefijo + std::to_string(::getpid()) + "-" + std::to_string(++secuencia) + ".tmp";
+  // The file is in the folder as soon as open() has made it, before the return: a signal that came
+  // then would run the handler before the name is noted, and the temporary would stay. The signals
+  // that end a run wait until it is.
+  sigset_t fin, mascara;
+  sigemptyset(&fin);
+  for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&fin, senal);
+  ::sigprocmask(SIG_BLOCK, &fin, &mascara);
   int fd = ::open(p.temporal.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) anotaurgente(p);
+  ::sigprocmask(SIG_SETMASK, &mascara, nullptr);
   if (fd < 0) return -1;
-  anotaurgente(p);
   struct stat st;
   if (clase == clasefinal::informe && ordinario(final, &st)) {
     ::fchmod(fd, st.st_mode & 07777);  // a report kept private stays private

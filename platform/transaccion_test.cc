@@ -1,6 +1,7 @@
 #include "platform/transaccion.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -212,4 +213,28 @@ TEST(transaccion, ResetDropsWhatTheRunBegan) {
   clasefinal clase;
   EXPECT_TRUE(confirmatodo(&nombre, &clase));
   EXPECT_EQ("viejo\r\n", leefichero(d + "/COSTES.TXT"));
+}
+
+// The signals that end a run are held off only while a temporary is made: afterwards the mask is
+// the caller's again, whether it blocked one of them or none.
+TEST(transaccion, MakingATemporaryGivesBackTheCallersSignalMask) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  sigset_t original;
+  ASSERT_EQ(0, ::sigprocmask(SIG_SETMASK, nullptr, &original));
+  for (bool bloqueada : {false, true}) {
+    sigset_t pedida = original;
+    sigdelset(&pedida, SIGINT);
+    sigdelset(&pedida, SIGTERM);
+    if (bloqueada) sigaddset(&pedida, SIGTERM);
+    ASSERT_EQ(0, ::sigprocmask(SIG_SETMASK, &pedida, nullptr));
+    doslinux s;
+    escribeentero(s, d + "/COSTES.TXT", modofichero::escritura, "nuevo\r\n");
+    sigset_t despues;
+    ASSERT_EQ(0, ::sigprocmask(SIG_SETMASK, nullptr, &despues));
+    EXPECT_EQ(bloqueada, sigismember(&despues, SIGTERM) == 1);
+    EXPECT_EQ(0, sigismember(&despues, SIGINT));
+    s.descarta();
+  }
+  ::sigprocmask(SIG_SETMASK, &original, nullptr);
 }
