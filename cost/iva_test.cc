@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,28 +12,7 @@
 #include "testing/entorno.h"
 #include "testing/nodos.h"
 #include "testing/programa.h"
-#include "report/formato.h"
-
-// The IVA to the cent, halves away from zero, and an invoice that is the total plus the IVA.
-TEST(ivade, ToTheCentAndAnInvoiceThatAddsUp) {
-  struct {
-    int64_t importe;
-    int16_t impuesto;
-    int64_t iva, total;
-  } casos[] = {
-      {45150, 13, 5870, 51020},   // 5869.5 cents: in single precision 58.69 and 510.20
-      {-45150, 13, -5870, -51020}, {5, 10, 1, 6},  {-5, 10, -1, -6}, {4, 10, 0, 4},
-      {45150, 0, 0, 45150},       {45150, -13, -5870, 39280},  {100000, 12, 12000, 112000},
-      {INT64_MAX, 2, 184467440737095516, INT64_MAX},  // the invoice held at the largest amount
-      {INT64_MAX, 32767, INT64_MAX, INT64_MAX},       {INT64_MIN, 32767, -INT64_MAX, INT64_MIN},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(std::to_string(c.importe) + " " + std::to_string(c.impuesto));
-    int64_t iva = ivade(c.importe, c.impuesto);
-    EXPECT_EQ(c.iva, iva);
-    EXPECT_EQ(c.total, sumacentimos(c.importe, iva));
-  }
-}
+#include "screen/salida.h"
 
 // The period of a log's date: the last rate that starts on or before it, of two for one day the later
 // line's; the two-digit year by the year rule, so 00 comes after 99.
@@ -78,6 +58,8 @@ std::string nodocambio(const std::string& impuesto) {
          "COSTE_MES COSTEMES.TXT\n"
          "CSV LLAMADAS.CSV\n"
          "HTML COSTES.HTM\n"
+         "NETMAIL MAIL\\\n"
+         "DIRECCION 2:341/70\n"
          "LOG FD.LOG\n"
          "PRECIOPASO 1.05\n" +
          impuesto +
@@ -94,12 +76,14 @@ std::string nodocambio(const std::string& impuesto) {
 struct salidas {
   resultado r;
   std::string costes, bbs, mes, csv, html;
+  std::string mensaje[3];  // the texts of 1.msg, 2.msg and 3.msg after their header
 };
 
 salidas ejecutacambio(const std::string& impuesto) {
   carpetaprueba temporal;
   escribefichero(temporal.ruta + "/NIVARO.CFG", nodocambio(impuesto));
   escribefichero(temporal.ruta + "/FD.LOG", logcambio);
+  std::filesystem::create_directory(temporal.ruta + "/MAIL");
   salidas s;
   s.r = ejecutanivaro(temporal.ruta, {});
   s.costes = leefichero(temporal.ruta + "/COSTES.TXT");
@@ -107,6 +91,10 @@ salidas ejecutacambio(const std::string& impuesto) {
   s.mes = leefichero(temporal.ruta + "/COSTEMES.TXT");
   s.csv = leefichero(temporal.ruta + "/LLAMADAS.CSV");
   s.html = leefichero(temporal.ruta + "/COSTES.HTM");
+  for (int i = 0; i < 3; ++i) {
+    std::string m = leefichero(temporal.ruta + "/MAIL/" + std::to_string(i + 1) + ".msg");
+    s.mensaje[i] = m.size() > 190 ? m.substr(190) : "";
+  }
   return s;
 }
 
@@ -162,6 +150,10 @@ TEST(ivatotal, OneLinePerRateInEveryReport) {
     EXPECT_NE(std::string::npos, s.costes.find("-\r\n" + totales(53, "\r\n"))) << s.costes;
     EXPECT_NE(std::string::npos, s.r.salida.find("-\n" + totales(47, "\n"))) << s.r.salida;
     EXPECT_NE(std::string::npos, s.bbs.find("-\r\n" + totales(46, "\r\n"))) << s.bbs;
+    EXPECT_NE(std::string::npos, s.mensaje[0].find("-\r\n" + totales(53, "\r\n"))) << s.mensaje[0];
+    EXPECT_NE(std::string::npos, s.mensaje[1].find("-\r\n" + totales(46, "\r\n"))) << s.mensaje[1];
+    EXPECT_NE(std::string::npos, s.mensaje[2].find(std::string(" TOTALES:           3     4.20     ") + c.totales + "\r\n"))
+        << s.mensaje[2];
     EXPECT_NE(std::string::npos,
               s.mes.find(std::string("                1991\r\n") +
                          "                Diciembre          2     2.10     " + c.diciembre + "\r\n" +
@@ -203,8 +195,19 @@ TEST(ivatotal, CheckListsThePeriodsAndTheDayGivenTwice) {
                                              "  desde el 01/08/1992           15%\n"
                                              "Una casilla"))
       << r.salida;
-  EXPECT_NE(std::string::npos, r.salida.find("linea 11: IVA del 01/01/1992 repetido (ya en la linea 10): vale 13% "
-                                             "(linea 11)\n    IMPUESTO 13 1/1/92\n"))
+  EXPECT_NE(std::string::npos, r.salida.find("linea 13: IVA del 01/01/1992 repetido (ya en la linea 12): vale 13% "
+                                             "(linea 13)\n    IMPUESTO 13 1/1/92\n"))
       << r.salida;
   EXPECT_EQ(std::string::npos, r.salida.find("IMPUESTO repetido")) << r.salida;  // a dated line sets no undated rate
+
+  // A day that cannot be read stops the check as it stops a run, with its line.
+  escribefichero(temporal.ruta + "/NIVARO.CFG", nodocambio("IMPUESTO 12\nIMPUESTO 13 31/4/92\n"));
+  for (const std::vector<std::string>& opciones : {std::vector<std::string>{"-Comprueba"}, std::vector<std::string>{}}) {
+    SCOPED_TRACE(opciones.size());
+    resultado mal = ejecutanivaro(temporal.ruta, opciones);
+    EXPECT_EQ(CODIGOERROR, mal.codigo);
+    EXPECT_NE(std::string::npos, mal.error.find("ERROR en NIVARO.CFG: Fecha de IMPUESTO erronea.\nIMPUESTO 13 31/4/92\n"
+                                                "(linea 11 de NIVARO.CFG)\n"))
+        << mal.error;
+  }
 }

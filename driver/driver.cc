@@ -94,10 +94,12 @@ int nivaro(int argc, char** argv) {
   if (!solopantalla) ocupacarpeta();  // a run that is only shown writes nothing
   preparapantalla();
   resumenlog log = procesalog();
+  // A run that is only shown ends with its totals in the window: the list of unlisted BBS goes first.
+  if (solopantalla) listabbs();
   totalesinforme(log);
   informebbs();
   informemes();
-  listabbs();
+  if (!solopantalla) listabbs();
   confirmaejecucion();
   return 1;
 }

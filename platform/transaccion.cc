@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comunes.h"
 #include "platform/linux.h"
 
 namespace {
@@ -134,7 +135,7 @@ bool colocamensaje(pendiente& p, std::string* nombre) {
   // The name the program knows the message by: the NETMAIL value, the number, ".msg".
   std::string delante = p.nombre;
   std::size_t k = delante.size() >= 4 ? delante.size() - 4 : 0;
-  while (k > 0 && delante[k - 1] >= '0' && delante[k - 1] <= '9') --k;
+  while (k > 0 && esdigito(delante[k - 1])) --k;
   delante.resize(k);
   int64_t n = 0;
   for (;;) {
