@@ -317,6 +317,7 @@ static bool avisasinmas(const char* linea, const char* seccion, const char* lee)
 }
 
 void notasincp437() { avisa("caracter sin equivalente en CP437: se lee '?'"); }
+void notaleidacp437() { avisa("leida como CP437 en un fichero UTF-8"); }
 
 // A number whose reading took the first `leidos` characters of what was written: what it leaves, and
 // for an integer what 16 bits make of it.

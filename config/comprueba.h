@@ -10,6 +10,7 @@
 extern bool comprobando;
 void notalinea(const char* linea);  // each line as written, before lineaconfig reads (and cuts) it
 void notasincp437();                // characters of a UTF-8 line that code page 437 has not got
+void notaleidacp437();              // a line read as code page 437 in a file with UTF-8 lines
 void notaclave(const char* clave, const char* valor);  // a keyword line: its keyword, upper-cased
 void notacabecera();                // a call-type header, before its BBS list is opened
 // A setting's value read as an integer (entero) or a decimal number.

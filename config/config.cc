@@ -77,38 +77,46 @@ static int secuenciautf8(const unsigned char* p, char32_t* u) {
   return n;
 }
 
-// Whether NIVARO.CFG is UTF-8, as a Linux editor saves it: all of it valid, and some character
-// beyond ASCII. Anything else is code page 437, as the DOS editors wrote it.
-static bool cfgenutf8() {
-  ficherolineas* f = abrelineas("NIVARO.CFG");
-  if (!f) return false;
-  bool valido = true, ancho = false;
-  while (char* linea = valido ? leelinea(f) : nullptr) {
-    for (const unsigned char* p = reinterpret_cast<unsigned char*>(linea); *p;) {
-      char32_t u = 0;
-      int n = secuenciautf8(p, &u);
-      if (n == 0) {
-        valido = false;
-        break;
-      }
-      ancho = ancho || n > 1;
-      p += n;
-    }
+// Whether a line is UTF-8, as a Linux editor saves it: all of it valid, and some character beyond
+// ASCII. Any other line is code page 437, as the DOS editors wrote it: a DOS file given new lines
+// in a UTF-8 editor holds both.
+static bool lineautf8(const char* linea) {
+  bool ancho = false;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(linea); *p;) {
+    char32_t u = 0;
+    int n = secuenciautf8(p, &u);
+    if (n == 0) return false;
+    ancho = ancho || n > 1;
+    p += n;
   }
-  cierralineas(f);
-  return valido && ancho;
+  return ancho;
 }
 
-// A line of a UTF-8 NIVARO.CFG in code page 437, in place: what the PC has not got becomes '?', once
-// said for the line. A byte-order mark at the start of the file is dropped.
+static bool ascii(const char* linea) {
+  for (const char* p = linea; *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+// Whether some line of NIVARO.CFG is UTF-8: the check then tells of each line read otherwise.
+static bool cfgconutf8() {
+  ficherolineas* f = abrelineas("NIVARO.CFG");
+  if (!f) return false;
+  bool alguna = false;
+  while (char* linea = alguna ? nullptr : leelinea(f)) alguna = lineautf8(linea);
+  cierralineas(f);
+  return alguna;
+}
+
+// A UTF-8 line of NIVARO.CFG in code page 437, in place: what the PC has not got becomes '?', once
+// said for the line.
 static void acp437(char* linea, int numero) {
   unsigned char* d = reinterpret_cast<unsigned char*>(linea);
   bool falta = false;
   for (const unsigned char* p = d; *p;) {
     char32_t u = '?';
     int n = secuenciautf8(p, &u);
-    p += n > 0 ? n : 1;  // the file was found valid: only its cut by an overlong line meets none
-    if (u == 0xFEFF && numero == 1 && d == reinterpret_cast<unsigned char*>(linea)) continue;
+    p += n > 0 ? n : 1;  // the line was found valid
     int c = cp437de(u);
     falta = falta || c < 0;
     *d++ = static_cast<unsigned char>(c < 0 ? '?' : c);
@@ -129,11 +137,16 @@ void leeconfig() {
     sistema->errorestandar(texto);
     sistema->termina(255);
   }
-  bool utf8 = cfgenutf8();
+  bool conutf8 = comprobando && cfgconutf8();
   lineacfg = 0;
   while (char* linea = leelinea(ficherocfg)) {
     ++lineacfg;
-    if (utf8) acp437(linea, lineacfg);
+    // A byte-order mark only says that the file was saved as UTF-8, whatever the lines are.
+    if (lineacfg == 1 && std::strncmp(linea, "\xEF\xBB\xBF", 3) == 0) std::memmove(linea, linea + 3, std::strlen(linea + 3) + 1);
+    if (lineautf8(linea))
+      acp437(linea, lineacfg);
+    else if (conutf8 && !ascii(linea))
+      notaleidacp437();
     if (comprobando) notalinea(linea);
     lineaconfig(linea);
     if (dvpresente == 1) dvpausa();
