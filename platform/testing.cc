@@ -20,6 +20,7 @@
 #include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/linux.h"
+#include "platform/transaccion.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "report/mensaje.h"
@@ -38,6 +39,13 @@ int dosfalso::abre(const char* nombre, modofichero modo) {
   int h = siguiente++;
   manejos[h] = manejo{nombre, modo == modofichero::agregar ? ficheros[nombre].size() : 0, !lee};
   return h;
+}
+
+int dosfalso::recupera(bool deshacer, std::string* fallo) {
+  if (diario < 0) *fallo = falloviejo;
+  int r = diario;
+  if (deshacer && diario > 0) diario = 0;
+  return r;
 }
 
 bool dosfalso::bloquea(void (*avisa)()) {
@@ -147,6 +155,15 @@ carpetaprueba::carpetaprueba() {
   const char* tmp = std::getenv("TMPDIR");
   std::string plantilla = std::string(tmp && *tmp ? tmp : "/tmp") + "/nivaro-prueba-XXXXXX";
   if (::mkdtemp(plantilla.data())) ruta = plantilla;
+}
+
+enlacarpeta::enlacarpeta(const std::string& carpeta) : antes(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(carpeta);
+}
+
+enlacarpeta::~enlacarpeta() {
+  std::error_code e;
+  std::filesystem::current_path(antes, e);
 }
 
 carpetaprueba::~carpetaprueba() {
@@ -279,6 +296,7 @@ void reiniciatodo() {
   reiniciainforme();
   reiniciamensaje();
   reinicialistabbs();
+  reiniciatransaccion();
   dvpresente = 0;
   reiniciascreen();
 }

@@ -41,6 +41,10 @@ struct dosfalso : dos {
   // The files are written where they are named at once; the end of the run only counts.
   int confirma(fallofinal*) override { return ++confirmaciones, 0; }
   void descarta() override { ++descartes; }
+  // A commit left by an earlier run: 1 while there is one, -1 when it cannot be undone (falloviejo).
+  int diario = 0;
+  std::string falloviejo;
+  int recupera(bool deshacer, std::string* fallo) override;
   bool bloquea(void (*avisa)()) override;
   fechahora reloj() override { return hora; }
   void errorestandar(const char* texto) override { error += texto; }
@@ -110,6 +114,15 @@ struct carpetaprueba {
   carpetaprueba(const carpetaprueba&) = delete;
   carpetaprueba& operator=(const carpetaprueba&) = delete;
   std::string ruta;  // empty when no folder could be made
+};
+// The folder made the current one while it lives: the node folder of the run's commit, where its
+// journal goes, so that tests that run at once do not share one.
+struct enlacarpeta {
+  explicit enlacarpeta(const std::string& carpeta);
+  ~enlacarpeta();
+  enlacarpeta(const enlacarpeta&) = delete;
+  enlacarpeta& operator=(const enlacarpeta&) = delete;
+  std::string antes;
 };
 void escribefichero(const std::string& ruta, const std::string& contenido);
 std::string leefichero(const std::string& ruta);           // empty when missing
