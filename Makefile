@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` and `make test`; `make deb` makes the Debian package.
-# Everything else is a helper of theirs. Only run, test, fuzz and deb install packages (as root).
+# Everything else is a helper of theirs. Only run, test, fuzz, deb and bench install packages (as root).
 BUILD ?= build
 RELEASE ?= build-release
 JOBS ?= $(shell nproc)
@@ -54,7 +54,7 @@ deb:
 # Figures only, never a failure; the largest log size is MAX (1M, 10M, 100M, 1G).
 MAX ?= 1G
 bench:
-	@bash scripts/deps.sh test
+	@bash scripts/deps.sh bench
 	@bash bench/bench.sh --max $(MAX)
 
 clean:

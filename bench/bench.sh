@@ -2,14 +2,19 @@
 # `make bench`: how long nivaro takes on mailer logs of 1 MiB up to the largest size asked for, side
 # by side with what merely reading the same file costs (wc -l, cat) and with the awk script a user
 # would otherwise write, plus nivaro's peak memory and, at 100 MiB, the full-screen mode in an 80x25
-# tmux pane. It prints figures and fails nothing: only a failing build gives a non-zero exit.
+# tmux pane. Beside the times, figures that do not move with the machine's load: the instructions
+# nivaro executes per log line, counted by callgrind (and by the hardware counters where the machine
+# has them), and the time the commit spends making its files durable (fsync and its kin, through
+# strace), which is the disk's and is kept apart from the pass over the log. It prints figures and
+# fails nothing: only a failing build gives a non-zero exit.
 #
 #   bench/bench.sh [--max SIZE] [--seed N] [--dir FOLDER] [--reps N]
 #
 # SIZE takes K, M or G (powers of 1024); the sizes are 1M, 10M, 100M and 1G up to it, and SIZE
 # itself. Logs are generated once into FOLDER (default /tmp/nivaro-bench) and reused while the seed,
-# the size and the generator's source stay the same. Each command runs --reps times (default 3; once
-# for logs above 100 MiB) and the best run counts.
+# the size and the generator's source stay the same. The commands of a size run in turn, --reps
+# rounds of them (default 3; the awk script once for logs above 100 MiB), and each one's median run
+# counts.
 set -u
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,31 +86,34 @@ AWK
 awkname=$( (awk -W version 2>/dev/null || awk --version 2>/dev/null) | head -1 | cut -c1-40)
 
 # ---- Measuring -------------------------------------------------------------------------------------
-# mide COMMAND...: runs the command in the folder $carpeta, stdout to /dev/null, $vueltas times, each
-# after the untimed command $antes (when set); sets seg (wall microseconds of the best run), and kb
-# (peak resident kilobytes) and rc (exit code) of that run.
-mide() {
-  local tf=$dir/time.txt i t0 t1 s r
-  seg=; kb=; rc=
-  for ((i = 0; i < vueltas; i++)); do
-    [ -n "$antes" ] && $antes
-    rm -f "$tf"
-    t0=$(date +%s%N)
-    if [ -x /usr/bin/time ]; then
-      (cd "$carpeta" && exec /usr/bin/time -v -o "$tf" "$@" >/dev/null 2>>"$dir/stderr.txt")
-    else
-      (cd "$carpeta" && exec "$@" >/dev/null 2>>"$dir/stderr.txt")
-    fi
-    r=$?
-    t1=$(date +%s%N)
-    s=$(((t1 - t0) / 1000))
-    if [ -z "$seg" ] || [ "$s" -lt "$seg" ]; then
-      seg=$s
-      rc=$r
-      kb=$([ -f "$tf" ] && sed -n 's/.*Maximum resident set size (kbytes): //p' "$tf")
-    fi
-  done
+# The syscalls that make files durable; their time is the disk's, not the pass's.
+sincronias=fsync,fdatasync,syncfs,sync,sync_file_range
+constrace=
+if command -v strace >/dev/null && strace -f -c -w -e trace=$sincronias --seccomp-bpf -o /dev/null true 2>/dev/null; then
+  constrace=1
+else
+  echo "bench: strace missing or unable to trace; the syncs are not measured apart" >&2
+fi
+
+# una COMMAND...: one run of the command in the folder $carpeta, stdout to /dev/null, after the untimed
+# command $antes (when set); prints its wall microseconds, the microseconds of its syncs (0 when not
+# measured), its peak resident kilobytes (empty when unknown) and its exit code.
+una() {
+  local tf=$dir/time.txt sf=$dir/strace.txt t0 t1 r kb sinc=0 pre=()
+  [ -n "$antes" ] && $antes
+  rm -f "$tf" "$sf"
+  [ -x /usr/bin/time ] && pre=(/usr/bin/time -v -o "$tf")
+  [ -n "$constrace" ] && [ -n "${consinc:-}" ] && pre=(strace -f -c -w -e "trace=$sincronias" --seccomp-bpf -o "$sf" "${pre[@]}")
+  t0=$(date +%s%N)
+  (cd "$carpeta" && exec "${pre[@]}" "$@" >/dev/null 2>>"$dir/stderr.txt")
+  r=$?
+  t1=$(date +%s%N)
+  kb=$([ -f "$tf" ] && sed -n 's/.*Maximum resident set size (kbytes): //p' "$tf")
+  [ -f "$sf" ] && sinc=$(awk '$NF == "total" { printf "%d", $2 * 1e6 }' "$sf")
+  echo "$(((t1 - t0) / 1000)) ${sinc:-0} ${kb:-} $r"
 }
+# mediana: the median of the numbers on stdin, one a line.
+mediana() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 segundos() { awk -v u="$1" 'BEGIN { printf "%.3f", u / 1e6 }'; }
 cociente() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
@@ -127,10 +135,12 @@ tamanos+=("$max")
 
 libre() { df -B1 --output=avail "$dir" | tail -1 | tr -d ' '; }
 
-echo "bench: seed $semilla, logs in $dir, best of $reps runs (1 above 100M); awk is $awkname"
+echo "bench: seed $semilla, logs in $dir, the median of $reps interleaved rounds (awk once above 100M); awk is $awkname"
 echo "bench: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores, $(uname -sr)"
 : >"$dir/stderr.txt"
 filas=()
+declare -A lineas
+echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 plano100=
 incompleto=
 for t in "${tamanos[@]}"; do
@@ -163,32 +173,48 @@ for t in "${tamanos[@]}"; do
   fi
   log=$datos/FD.LOG
   vueltas=$reps
-  [ "$b" -gt $((100 * 1024 * 1024)) ] && vueltas=1
   cat "$log" >/dev/null  # every command finds the file in the page cache
 
-  antes= carpeta=$dir
-  mide wc -l "$log"; wc=$seg
-  mide cat "$log"; gato=$seg
-  mide awk -f "$awkscript" "$log"; ak=$seg
-  antes=preparaejecucion carpeta=$dir/run
-  mide "$nivaro"; nv=$seg nkb=$kb nrc=$rc
-  if [ ! -f "$dir/run/COSTES.TXT" ]; then
-    nrc="$nrc*"
-    incompleto=1
-  fi
+  # Interleaved rounds: the load of the machine falls on every command alike.
+  falta=
+  : >"$dir/ronda-wc"; : >"$dir/ronda-cat"; : >"$dir/ronda-awk"; : >"$dir/ronda-nivaro"
+  for ((v = 0; v < vueltas; v++)); do
+    antes= carpeta=$dir consinc=
+    una wc -l "$log" >>"$dir/ronda-wc"
+    una cat "$log" >>"$dir/ronda-cat"
+    if [ "$v" = 0 ] || [ "$b" -le $((100 * 1024 * 1024)) ]; then una awk -f "$awkscript" "$log" >>"$dir/ronda-awk"; fi
+    antes=preparaejecucion carpeta=$dir/run consinc=1
+    una "$nivaro" >>"$dir/ronda-nivaro"
+    [ -f "$dir/run/COSTES.TXT" ] || falta=1 incompleto=1
+  done
   rm -rf "$dir/run"
+  wc=$(cut -d' ' -f1 "$dir/ronda-wc" | mediana)
+  gato=$(cut -d' ' -f1 "$dir/ronda-cat" | mediana)
+  ak=$(cut -d' ' -f1 "$dir/ronda-awk" | mediana)
+  nv=$(cut -d' ' -f1 "$dir/ronda-nivaro" | mediana)
+  sinc=$(cut -d' ' -f2 "$dir/ronda-nivaro" | mediana)
+  pasada=$(awk '{ print $1 - $2 }' "$dir/ronda-nivaro" | mediana)  # each run without its syncs
+  nkb=$(cut -d' ' -f3 "$dir/ronda-nivaro" | mediana)
+  nrc=$(awk '{ print $4 }' "$dir/ronda-nivaro" | sort -u | paste -sd/)
+  [ -n "$falta" ] && nrc="$nrc*"
   [ "$t" = 100M ] && plano100=$nv
-  mib=$(awk -v b="$b" -v u="$nv" 'BEGIN { printf "%.1f", (b / 1048576) / (u / 1e6) }')
+  mib=$(awk -v b="$b" -v u="$pasada" 'BEGIN { printf "%.1f", (b / 1048576) / (u / 1e6) }')
   rss=$([ -n "$nkb" ] && awk -v k="$nkb" 'BEGIN { printf "%.1f", k / 1024 }' || echo "?")
-  fila=$(printf '%-5s %9s %9s %9s %9s %9s %9s %8s %8s %4s' "$t" "$(segundos "$nv")" "$(segundos "$wc")" \
-    "$(segundos "$gato")" "$(segundos "$ak")" "$(cociente "$nv" "$wc")" "$(cociente "$ak" "$nv")" "$mib" "$rss" "$nrc")
+  sincs=$([ -n "$constrace" ] && segundos "$sinc" || echo "-")
+  lineas[$t]=$(wc -l <"$log")
+  fila=$(printf '%-5s %9s %7s %9s %9s %9s %9s %8s %10s %8s %8s %4s' "$t" "$(segundos "$nv")" "$sincs" "$(segundos "$pasada")" \
+    "$(segundos "$wc")" "$(segundos "$gato")" "$(segundos "$ak")" "$(cociente "$pasada" "$wc")" "$(cociente "$ak" "$pasada")" \
+    "$mib" "$rss" "$nrc")
   filas+=("$fila")
   echo "bench:   $fila"
 done
 
 echo
-echo "Whole-process wall time in seconds, stdout to /dev/null; log sizes in MiB (2^20 bytes)."
-printf '%-5s %9s %9s %9s %9s %9s %9s %8s %8s %4s\n' size nivaro "wc -l" cat awk nivaro/wc awk/nivaro "MiB/s" "RSS MiB" exit
+echo "Whole-process wall time in seconds, the median of $reps interleaved rounds, stdout to /dev/null;"
+echo "log sizes in MiB (2^20 bytes). sync: the median time of nivaro's fsync and its kin (strace), which"
+echo "the pass leaves out; pass/wc and awk/pass compare that pass."
+printf '%-5s %9s %7s %9s %9s %9s %9s %8s %10s %8s %8s %4s\n' size nivaro sync pass "wc -l" cat awk pass/wc awk/pass \
+  "MiB/s" "RSS MiB" exit
 for f in "${filas[@]}"; do echo "$f"; done
 if [ -n "$incompleto" ]; then
   echo "* nivaro wrote no call report: these are not the figures of a whole run."
@@ -196,6 +222,56 @@ fi
 if [ -n "$(sort -u "$dir/stderr.txt" | head -3)" ]; then
   echo "stderr of the runs (first lines):"
   sort -u "$dir/stderr.txt" | head -3 | sed 's/^/  /'
+fi
+
+echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) after the timed runs"
+
+# ---- Instructions per log line -----------------------------------------------------------------------
+# nivaro on the 1 MiB and the 10 MiB log, counted whole: the difference over the difference in lines
+# leaves start-up and the reports' ends out. callgrind counts the same on any machine at any load; the
+# hardware counters (perf) are read too where the machine lets them be.
+echo
+# cuenta TOOL SIZE: the instructions of one run on that log, empty when they could not be counted.
+cuenta() {
+  local out=$dir/cuenta.txt
+  datos=$dir/s$semilla-$2
+  preparaejecucion
+  rm -f "$out"
+  case $1 in
+    callgrind)
+      (cd "$dir/run" && valgrind --tool=callgrind --callgrind-out-file="$out" "$nivaro" >/dev/null 2>&1)
+      [ -f "$out" ] && sed -n 's/^\(summary\|totals\): *\([0-9]*\).*/\2/p' "$out" | head -1 ;;
+    perf)
+      (cd "$dir/run" && perf stat -x, -e instructions:u -o "$out" "$nivaro" >/dev/null 2>&1)
+      [ -f "$out" ] && awk -F, '$3 ~ /^instructions/ && $1 ~ /^[0-9]+$/ { print $1 }' "$out" ;;
+  esac
+  rm -rf "$dir/run"
+}
+porlinea() {  # porlinea TOOL: "N instructions per log line" or why not
+  local a b
+  a=$(cuenta "$1" 1M)
+  b=$(cuenta "$1" 10M)
+  if [ -z "$a" ] || [ -z "$b" ]; then
+    echo "not counted"
+  else
+    awk -v a="$a" -v b="$b" -v la="${lineas[1M]}" -v lb="${lineas[10M]}" \
+      'BEGIN { printf "%.1f instructions per log line (%d and %d in all)", (b - a) / (lb - la), a, b }'
+  fi
+}
+if [ -z "${lineas[1M]:-}" ] || [ -z "${lineas[10M]:-}" ]; then
+  echo "Instructions per log line: not counted (it takes the 1M and the 10M log of this run)."
+else
+  if command -v valgrind >/dev/null; then
+    echo "Instructions per log line, callgrind, 10M minus 1M: $(porlinea callgrind)"
+  else
+    echo "Instructions per log line, callgrind: not counted (valgrind is missing)."
+  fi
+  if command -v perf >/dev/null && perf stat -x, -e instructions:u -o "$dir/sonda.txt" true 2>/dev/null &&
+    grep -q '^[0-9]' "$dir/sonda.txt"; then
+    echo "Instructions per log line, perf stat -e instructions:u (hardware counters), 10M minus 1M: $(porlinea perf)"
+  else
+    echo "Instructions per log line, perf stat: not counted (this machine has no hardware counters for it)."
+  fi
 fi
 
 # ---- Full-screen mode: the 100 MiB log in an 80x25 tmux pane -----------------------------------------

@@ -355,10 +355,10 @@ static uint64_t objetivo, escritos, nlineas, nllamadas, ndias;
 static std::string evento;      // the lines of one event, written whole or not at all
 static std::set<int> llamados;  // the destinations that appear in the log
 
-static void pon(char estado, int segundo, const char* formato, ...) __attribute__((format(printf, 3, 4)));
-static void pon(char estado, int segundo, const char* formato, ...) {
+static void pon(char marca, int segundo, const char* formato, ...) __attribute__((format(printf, 3, 4)));
+static void pon(char marca, int segundo, const char* formato, ...) {
   char b[160];
-  int n = std::snprintf(b, sizeof b, "%c %02d:%02d:%02d  ", estado, segundo / 3600, segundo / 60 % 60, segundo % 60);
+  int n = std::snprintf(b, sizeof b, "%c %02d:%02d:%02d  ", marca, segundo / 3600, segundo / 60 % 60, segundo % 60);
   va_list args;
   va_start(args, formato);
   std::vsnprintf(b + n, sizeof b - static_cast<std::size_t>(n), formato, args);
@@ -479,7 +479,7 @@ enum clasellamada { normal, ocupada, repetida, cortada, doble };
 // left for the next call line to close.
 static bool llamada(int& t, bool forzada) {
   int i = eligedestino();
-  const destino& d = destinos[i];
+  const destino& d = destinos[static_cast<std::size_t>(i)];
   llamados.insert(i);
   clasellamada clase = normal;
   int r = entre(0, 99);

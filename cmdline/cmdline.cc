@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "platform/comunes.h"
 #include "platform/platform.h"
 #include "screen/salida.h"
 
@@ -72,6 +73,13 @@ static const char* separador(const char* p) {
   return *p ? p : nullptr;
 }
 
+// The days of a month of a year of four digits.
+static int diasdelmes(int mes, int anio) {
+  static const int dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool bisiesto = anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
+  return mes == 2 && bisiesto ? 29 : dias[mes - 1];
+}
+
 int normalizafecha(char* fecha) {
   // Each number ends at the first character that is not a digit, so it is read from its start:
   // the separator after it stops the reading as the end of its text would.
@@ -82,13 +90,31 @@ int normalizafecha(char* fecha) {
   int16_t m = leeentero(mes);
   s = separador(mes);
   if (m < 1 || m > 12 || !s || s[1] == '\0') return 0;
-  int16_t anio = leeentero(s + 1);
-  if (anio < 1 || anio > 99) return 0;
-  std::snprintf(fecha, 9, "%02d/%02d/%02d", dia, m, anio);
+  // The year: one or two digits, read by the rule of two-digit years, or the four digits of one of
+  // the years that two digits name.
+  const char* a = s + 1;
+  while (esblanco(*a)) ++a;
+  int cifras = 0, anio = 0;
+  for (; esdigito(a[cifras]) && cifras < 5; ++cifras) anio = anio * 10 + (a[cifras] - '0');
+  if (cifras == 4 && anio >= aniocompleto(80) && anio <= aniocompleto(79))
+    anio %= 100;
+  else if (cifras < 1 || cifras > 2)
+    return 0;
+  if (dia > diasdelmes(m, aniocompleto(anio))) return 0;
+  char texto[24];  // room for any int, though every part has two digits here
+  std::snprintf(texto, sizeof texto, "%02d/%02d/%02d", dia, m, anio);
+  std::memcpy(fecha, texto, 9);
   return 1;
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
+int32_t clavefecha(const char* fecha) {
+  char parte[3] = {};
+  auto numero = [&](int desde) {
+    std::memcpy(parte, fecha + desde, 2);
+    return leeentero(parte);
+  };
+  return aniocompleto(numero(6)) * 10000 + numero(3) * 100 + numero(0);
+}
 
 // A date option: the value normalised into destino, or the program ends.
 static void leefechaopcion(const char* opcion, const char* valor, char (&destino)[9], const char* faltaformato,
@@ -187,5 +213,9 @@ void leeparametros(int argc, char** argv) {
         escribeconsola(clasetexto::error, "Error en parametro:  %s\r\n", opcion);
         conayuda();
     }
+  }
+  if (fechaini[0] && fechafin[0] && clavefecha(fechaini) > clavefecha(fechafin)) {
+    escribeconsola(clasetexto::error, "Error en parametro: la fecha de inicio es posterior a la final.\r\n");
+    sistema->termina(CODIGOERROR);
   }
 }

@@ -2,6 +2,8 @@
 // that is only shown, a check of NIVARO.CFG.
 #pragma once
 
+#include <cstdint>
+
 extern char fechaini[9];    // dd/mm/yy, empty when not given
 extern char fechafin[9];
 extern char filtrobbs[36];  // upper-cased, empty: every BBS
@@ -11,6 +13,9 @@ extern bool comprobacion;   // -Comprueba: NIVARO.CFG is checked and its rate sh
 
 void leeparametros(int argc, char** argv);  // fills the options or ends the program
 int normalizafecha(char* fecha);            // 1 and fecha rewritten as dd/mm/yy (fecha holds 9), or 0
+// A dd/mm/yy text as the number yyyymmdd, its year by the rule of two-digit years: dates compare as
+// these numbers. Each part is read as a number of its two characters.
+int32_t clavefecha(const char* fecha);
 void muestraayuda();                        // the help text on the console
 
 // The text that -h, --help or --version asks for, wherever it stands among the arguments (the first

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "config/config.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/programa.h"
 
 static const char* const ayuda =
     "\r\nParametros:\r\n"
@@ -48,10 +49,16 @@ TEST(normalizafecha, RewritesValidDatesAsDdMmYy) {
     const char* resultado;
   } casos[] = {
       {"5/9/91", 1, "05/09/91"},   {"5-9-91", 1, "05/09/91"},     {"05\\09\\91", 1, "05/09/91"},
-      {"31/02/91", 1, "31/02/91"}, {"1/12-99/x", 1, "01/12/99"},  {"5/9/1991", 0, "5/9/1991"},
+      {"31/02/91", 0, "31/02/91"}, {"1/12-99/x", 1, "01/12/99"},  {"5/9/1991", 1, "05/09/91"},
       {"5/9", 0, "5/9"},           {"5/9/", 0, "5/9/"},           {"5//91", 0, "5//91"},
       {"0/9/91", 0, "0/9/91"},     {"32/9/91", 0, "32/9/91"},     {"5/13/91", 0, "5/13/91"},
-      {"5/9/00", 0, "5/9/00"},     {"65541/9/91", 1, "05/09/91"},  // the day is kept in 16 bits
+      {"5/9/00", 1, "05/09/00"},     {"65541/9/91", 1, "05/09/91"},  // the day is kept in 16 bits
+      // Years of one or two digits by the rule, or four from 1980 to 2079; days the month has.
+      {"1/1/0", 1, "01/01/00"},    {"1/1/2000", 1, "01/01/00"},   {"31/12/1980", 1, "31/12/80"},
+      {"1/1/2079", 1, "01/01/79"}, {"1/1/1979", 0, "1/1/1979"},   {"1/1/2080", 0, "1/1/2080"},
+      {"1/1/123", 0, "1/1/123"},   {"1/1/20000", 0, "1/1/20000"}, {"29/2/99", 0, "29/2/99"},
+      {"29/2/00", 1, "29/02/00"},  {"29/2/1996", 1, "29/02/96"},  {"31/4/91", 0, "31/4/91"},
+      {"30/4/91", 1, "30/04/91"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -72,7 +79,7 @@ TEST(leeparametros, OptionsFillTheSettings) {
       {{}, "", "", "", 0, ""},
       {{"-ini", "05\\09\\91", "-FINAL", "7-10-91"}, "05/09/91", "07/10/91", "", 0, ""},
       {{"-Ini", "5/9/91", "-Ini", "6/9/91"}, "06/09/91", "", "", 0, ""},  // the later one counts
-      {{"-Ini", "0005/0009/0091"}, "05/09/91", "", "", 0, ""},           // longer than dd/mm/yy
+      {{"-Ini", "0005/0009/1991"}, "05/09/91", "", "", 0, ""},           // longer than dd/mm/yy
       {{"-BBS", "-Fin"}, "", "", "-FIN", 0, ""},
       {{"-bbs", "Club \xA4o\xF1" "a"}, "", "", "CLUB \xA4O\xF1" "A", 0, ""},  // only a to z change
       {{"-BBS", std::string(40, 'x')}, "", "", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", 0, ""},
@@ -105,7 +112,9 @@ TEST(leeparametros, EveryErrorEndsWithTheErrorCodeAndTheHelpWithOne) {
       {{"-GRP", "a", "?"}, "\r\nERROR en parametro: ?\r\n", true},
       {{"-Ini", "-Fin", "01/01/91"}, "\r\nError en parametro: -Ini\r\n", true},
       {{"-inicio"}, "\r\nError en parametro: -inicio\r\n", true},
-      {{"-Ini", "5/9/1991"}, "Error en parametro: \"-Ini 5/9/1991\". Fecha de inicio erronea.\r\n", false},
+      {{"-Ini", "5/9/2080"}, "Error en parametro: \"-Ini 5/9/2080\". Fecha de inicio erronea.\r\n", false},
+      {{"-Ini", "1/1/00", "-Fin", "31/12/99"}, "Error en parametro: la fecha de inicio es posterior a la final.\r\n",
+       false},
       {{"-Fin", "x"}, "Error en parametro: -Fin\r\n", true},
       {{"-Fin", "5/9"}, "Error en parametro: \"-Fin 5/9\". Fecha de fin erronea.\r\n", false},
       {{"-BBS"}, "Error en parametro: -BBS\r\n", true},

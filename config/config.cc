@@ -1,16 +1,15 @@
 #include "config/config.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
-#include "config/comprueba.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
-#include "cost/cost.h"
-#include "log/lineas.h"
 #include "platform/cp437.h"
+#include "platform/lineas.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "screen/multitasker.h"
@@ -33,10 +32,13 @@ int16_t IMPUESTO;
 int16_t INITCONEXION;
 char AREA[30];
 char NETMAIL[72];
+std::array<tasarec, 16> tasasiva;
+int16_t ntasasiva;
 
 uint8_t entarifas, entipos, enbbs, enfestivos;
 int8_t tipoactual;
 int lineacfg;
+const observadorcfg* observadorconfig;
 
 // Kept here rather than on the stack: an error ends the run with the file open, and a reset closes it.
 static ficherolineas* ficherocfg;
@@ -52,8 +54,10 @@ void reiniciaconfig() {
   directvideo = 0;
   PRECIOPASO = 0.0f;
   IMPUESTO = INITCONEXION = 0;
+  ntasasiva = 0;
   entarifas = entipos = enbbs = enfestivos = 0;
   tipoactual = 0;
+  observadorconfig = nullptr;
 }
 
 // The length of the UTF-8 sequence at p and its character in *u; 0 when the bytes there are none.
@@ -123,8 +127,8 @@ static void acp437(char* linea, int numero) {
   }
   *d = '\0';
   if (!falta) return;
-  if (comprobando)
-    notasincp437();
+  if (observadorconfig)
+    observadorconfig->sincp437();
   else
     muestraerror("AVISO: linea %d de NIVARO.CFG: caracter sin equivalente en CP437\r\n", numero);
 }
@@ -137,7 +141,7 @@ void leeconfig() {
     sistema->errorestandar(texto);
     sistema->termina(255);
   }
-  bool conutf8 = comprobando && cfgconutf8();
+  bool conutf8 = observadorconfig && cfgconutf8();
   lineacfg = 0;
   while (char* linea = leelinea(ficherocfg)) {
     ++lineacfg;
@@ -146,8 +150,8 @@ void leeconfig() {
     if (lineautf8(linea))
       acp437(linea, lineacfg);
     else if (conutf8 && !ascii(linea))
-      notaleidacp437();
-    if (comprobando) notalinea(linea);
+      observadorconfig->leidacp437();
+    if (observadorconfig) observadorconfig->linea(linea);
     lineaconfig(linea);
     if (dvpresente == 1) dvpausa();
   }
@@ -155,7 +159,9 @@ void leeconfig() {
   cierralineas(ficherocfg);
   ficherocfg = nullptr;
   ordenadirectorio();
-  if (COSTE_MES[0]) meses.fill(mesrec{});  // the month totals start with the report that prints them
+  // Stable: of two lines for one day the later stays after the earlier, and the pricing takes it.
+  std::stable_sort(tasasiva.begin(), tasasiva.begin() + ntasasiva,
+                   [](const tasarec& a, const tasarec& b) { return a.desde < b.desde; });
 }
 
 void errorconfig(const char* formato, ...) {
@@ -178,7 +184,7 @@ void lineaconfig(char* linea) {
       errorconfig("ERROR en NIVARO.CFG: Tipo de llamada no definido.\r\n%s\r\n", linea);
     }
     tipoactual = static_cast<int8_t>(tipo);
-    if (comprobando) notacabecera();
+    if (observadorconfig) observadorconfig->cabecera();
     enbbs = 1;
     return;
   }
@@ -190,12 +196,21 @@ void lineaconfig(char* linea) {
     quitaizq(linea);
     if (linea[0] == '\0') return;
   }
-  // The first open section takes the line, so a keyword inside a section needs its '+'.
-  if (entarifas) leebanda(linea);
-  else if (entipos) leetipo(linea);
-  else if (enbbs) leebbs(linea);
-  else if (enfestivos) leefestivo(linea);
-  else comandoconfig(linea);
+  switch (seccionabierta()) {
+    case seccioncfg::franjas: leebanda(linea); break;
+    case seccioncfg::tiposllamada: leetipo(linea); break;
+    case seccioncfg::listabbs: leebbs(linea); break;
+    case seccioncfg::diasfestivos: leefestivo(linea); break;
+    case seccioncfg::ninguna: comandoconfig(linea); break;
+  }
+}
+
+seccioncfg seccionabierta() {
+  if (entarifas) return seccioncfg::franjas;
+  if (entipos) return seccioncfg::tiposllamada;
+  if (enbbs) return seccioncfg::listabbs;
+  if (enfestivos) return seccioncfg::diasfestivos;
+  return seccioncfg::ninguna;
 }
 
 // A text setting takes the whole value or the file is refused: a cut file name or address would
@@ -212,14 +227,116 @@ static void ponetexto(char (&destino)[N], const char* valor, const char* linea) 
   copiatexto(destino, valor);
 }
 
-// The numbers of the settings; the check hears what each reading leaves of its value.
+// The numbers of the settings; an observer hears what each reading leaves of its value.
 static int16_t enteroajuste(const char* valor) {
-  if (comprobando) notavalor(valor, true);
+  if (observadorconfig) observadorconfig->valor(valor, true);
   return leeentero(valor);
+}
+
+bool impuestoconfecha(const char* valor) {
+  char segunda[2];
+  palabra(valor, segunda, 1, 2);
+  return esdigito(segunda[0]);
+}
+
+// One or two digits up to the separator; -1 when there are none or more.
+static int dosdigitos(const char*& p) {
+  if (!esdigito(p[0])) return -1;
+  int v = p[0] - '0';
+  if (esdigito(p[1])) v = v * 10 + (p[1] - '0');
+  p += esdigito(p[1]) ? 2 : 1;
+  return esdigito(*p) ? -1 : v;
+}
+
+bool leefechacfg(const char* texto, int32_t* fecha) {
+  const char* p = texto;
+  int dia = dosdigitos(p);
+  if (dia < 0 || *p++ != '/') return false;
+  int mes = dosdigitos(p);
+  if (mes < 1 || mes > 12 || *p++ != '/') return false;
+  int cifras = 0, anio = 0;
+  for (; esdigito(p[cifras]) && cifras < 5; ++cifras) anio = anio * 10 + (p[cifras] - '0');
+  if (p[cifras] != '\0') return false;
+  if (cifras == 2)
+    anio = aniocompleto(anio);
+  else if (cifras != 4 || anio < 1980 || anio > 2079)
+    return false;
+  static const int diasmes[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool bisiesto = anio % 4 == 0 && (anio % 100 != 0 || anio % 400 == 0);
+  if (dia < 1 || dia > diasmes[mes - 1] || (mes == 2 && dia == 29 && !bisiesto)) return false;
+  *fecha = anio * 10000 + mes * 100 + dia;
+  return true;
+}
+
+// IMPUESTO <percent> [<date>]: without a date the rate from the start (a later line overrides it);
+// with one the rate for the calls on or after that day. A date that cannot be read refuses the file:
+// the invoice of a whole period would silently take another rate.
+static void leeimpuesto(const char* valor, const char* linea) {
+  if (!impuestoconfecha(valor)) {
+    IMPUESTO = enteroajuste(valor);
+    return;
+  }
+  char tasa[TAMLINEAS + 1], fecha[TAMLINEAS + 1], sobra[2];
+  palabra(valor, tasa, TAMLINEAS, 1);
+  palabra(valor, fecha, TAMLINEAS, 2);
+  palabra(valor, sobra, 1, 3);
+  int32_t desde = 0;
+  if (sobra[0] != '\0' || !leefechacfg(fecha, &desde)) {
+    errorconfig("ERROR en NIVARO.CFG: Fecha de IMPUESTO erronea.\r\n%s\r\n", linea);
+  }
+  if (static_cast<std::size_t>(ntasasiva) >= tasasiva.size()) {
+    errorconfig("ERROR en NIVARO.CFG: Demasiados IMPUESTO con fecha.\r\n%s\r\n", linea);
+  }
+  tasasiva[static_cast<std::size_t>(ntasasiva++)] = {desde, enteroajuste(tasa), lineacfg};
 }
 
 static void ponecolor(int16_t& color, const char* valor) {
   if (!MONOCROMO) color = enteroajuste(valor);
+}
+
+// Every keyword comandoconfig acts on; one missing here is refused as unknown.
+static const clavecfg clavescfg[] = {
+    {.clave = "DIRECCI"},
+    {.clave = "SYSOP"},
+    {.clave = "SISTEMA"},
+    {.clave = "MONOCROMO", .vale = valeclave::ninguna},
+    {.clave = "FONDO", .color = true},
+    {.clave = "TEXTO", .color = true},
+    {.clave = "REALZADO", .color = true},
+    {.clave = "REALZADOF", .color = true},
+    {.clave = "BORDE", .color = true},
+    {.clave = "BORDEF", .color = true},
+    {.clave = "AVISO", .color = true},
+    {.clave = "AVISOF", .color = true},
+    {.clave = "BIOS", .ajuste = "BIOS/DIRECTO"},
+    {.clave = "DIRECTO", .ajuste = "BIOS/DIRECTO"},
+    {.clave = "COSTES"},
+    {.clave = "FICHEROS", .vale = valeclave::ninguna},
+    {.clave = "COSTE_BBS"},
+    {.clave = "COSTE_MES"},
+    {.clave = "COSTE_GRP"},
+    {.clave = "CSV"},
+    {.clave = "HTML"},
+    {.clave = "LOG", .vale = valeclave::primera},
+    {.clave = "PRECIOPASO"},
+    {.clave = "IMPUESTO"},
+    {.clave = "INITCONEXION"},
+    {.clave = "NTAR", .vale = valeclave::ninguna},
+    {.clave = "TARIFAS", .vale = valeclave::ninguna, .seccion = seccioncfg::franjas},
+    {.clave = "FINTARIFAS", .vale = valeclave::ninguna, .seccion = seccioncfg::franjas, .cierra = true},
+    {.clave = "TIPOS", .vale = valeclave::ninguna, .seccion = seccioncfg::tiposllamada},
+    {.clave = "FINTIPOS", .vale = valeclave::ninguna, .seccion = seccioncfg::tiposllamada, .cierra = true},
+    {.clave = "AREA"},
+    {.clave = "NETMAIL"},
+    {.clave = "FESTIVOS", .vale = valeclave::ninguna, .seccion = seccioncfg::diasfestivos},
+    {.clave = "FINFESTIVOS", .vale = valeclave::ninguna, .seccion = seccioncfg::diasfestivos, .cierra = true},
+};
+
+const clavecfg* buscaclave(const char* clave) {
+  if (std::strncmp(clave, "DIRECCI", 7) == 0) return &clavescfg[0];
+  for (const clavecfg& c : clavescfg)
+    if (std::strcmp(clave, c.clave) == 0) return &c;
+  return nullptr;
 }
 
 void comandoconfig(char* linea) {
@@ -236,7 +353,8 @@ void comandoconfig(char* linea) {
   copiatexto(valor, resto);
   quitaizq(valor);
   quitader(valor);
-  if (comprobando) notaclave(clave, valor);
+  if (observadorconfig) observadorconfig->clave(clave, valor);
+  if (!buscaclave(clave)) errorconfig("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
 
   if (std::strncmp(clave, "DIRECCI", 7) == 0) ponetexto(DIRECCI, valor, linea);
   else if (es("SYSOP")) ponetexto(SYSOP, valor, linea);
@@ -264,9 +382,9 @@ void comandoconfig(char* linea) {
     compruebalargo(valor, sizeof LOG, linea);
     if (LOG[0] == '\0') copiatexto(LOG, valor);
   } else if (es("PRECIOPASO")) {
-    if (comprobando) notavalor(valor, false);
+    if (observadorconfig) observadorconfig->valor(valor, false);
     PRECIOPASO = leedecimal(valor);
-  } else if (es("IMPUESTO")) IMPUESTO = enteroajuste(valor);
+  } else if (es("IMPUESTO")) leeimpuesto(valor, linea);
   else if (es("INITCONEXION")) INITCONEXION = enteroajuste(valor);
   else if (es("NTAR")) {
     int16_t n = enteroajuste(valor);
@@ -283,7 +401,4 @@ void comandoconfig(char* linea) {
   else if (es("NETMAIL")) ponetexto(NETMAIL, valor, linea);
   else if (es("FESTIVOS")) enfestivos = 1;
   else if (es("FINFESTIVOS")) enfestivos = 0;
-  else {
-    errorconfig("ERROR en NIVARO.CFG: Comando desconocido\r\n%s\r\n", linea);
-  }
 }

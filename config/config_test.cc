@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "config/directorio.h"
 #include "config/tarifas.h"
-#include "cost/cost.h"
-#include "platform/testing.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
+#include "testing/programa.h"
 
 static std::string repite(const std::string& linea, int n) {
   std::string s;
@@ -233,6 +235,54 @@ TEST(leeconfig, ErrorsEndTheRunAtTheOffendingLine) {
   }
 }
 
+// Dated rates in any order and either year form, kept in order of their days; of two for one day the
+// later line stays after the earlier. A second word that is no date leaves the line undated, as before.
+TEST(comandoconfig, DatedTaxRatesAreKeptByTheirDays) {
+  struct {
+    const char* cfg;
+    int16_t undated;
+    std::vector<tasarec> dated;
+  } casos[] = {
+      {"IMPUESTO 15 1/8/92\nIMPUESTO 12\n+impuesto 13% 01/01/1992 # desde enero\n",
+       12,
+       {{19920101, 13, 3}, {19920801, 15, 1}}},
+      {"IMPUESTO 16 1/1/00\nIMPUESTO 7 31/12/99\nIMPUESTO 8 29/2/2000\n", 0,
+       {{19991231, 7, 2}, {20000101, 16, 1}, {20000229, 8, 3}}},
+      {"IMPUESTO 14 1/1/92\nIMPUESTO 13 01/01/92\n", 0, {{19920101, 14, 1}, {19920101, 13, 2}}},
+      {"IMPUESTO 12 %\nIMPUESTO 6 mas\n", 6, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cfg);
+    entornoprueba e;
+    EXPECT_EQ(-1, leeconfigprueba(e, c.cfg));
+    EXPECT_EQ(c.undated, IMPUESTO);
+    ASSERT_EQ(c.dated.size(), static_cast<std::size_t>(ntasasiva));
+    for (std::size_t i = 0; i < c.dated.size(); ++i) {
+      EXPECT_EQ(c.dated[i].desde, tasasiva[i].desde);
+      EXPECT_EQ(c.dated[i].tasa, tasasiva[i].tasa);
+      EXPECT_EQ(c.dated[i].linea, tasasiva[i].linea);
+    }
+  }
+}
+
+// A rate whose day cannot be read would bill a whole period at another rate: the file is refused.
+TEST(comandoconfig, UnreadableTaxDateRefusesTheFile) {
+  for (const char* valor : {"13 1/13/92", "13 31/4/92", "13 29/2/91", "13 0/1/92", "13 1-1-92", "13 1/1/192",
+                            "13 1/1/1979", "13 1/1/2080", "13 1/1/92 x", "13 001/1/92", "13 1/1"}) {
+    SCOPED_TRACE(valor);
+    entornoprueba e;
+    EXPECT_EQ(CODIGOERROR, leeconfigprueba(e, std::string("SYSOP a\nIMPUESTO ") + valor + "\n"));
+    EXPECT_EQ(std::string("ERROR en NIVARO.CFG: Fecha de IMPUESTO erronea.\r\nIMPUESTO ") + valor +
+                  "\r\n(linea 2 de NIVARO.CFG)\r\n",
+              e.vista.error);
+  }
+  entornoprueba e;
+  EXPECT_EQ(CODIGOERROR, leeconfigprueba(e, repite("IMPUESTO 13 1/1/92\n", 17)));
+  EXPECT_EQ("ERROR en NIVARO.CFG: Demasiados IMPUESTO con fecha.\r\nIMPUESTO 13 1/1/92\r\n"
+            "(linea 17 de NIVARO.CFG)\r\n",
+            e.vista.error);
+}
+
 // A cut file name would put the rows or the page somewhere else than the sysop said.
 TEST(comandoconfig, CsvAndHtmlNamesBeyondTheirRoomAreRefused) {
   struct {
@@ -263,17 +313,6 @@ TEST(leeconfig, ValuesUpToTheirCapacityAreTaken) {
   EXPECT_EQ(std::string(71, 'n'), NETMAIL);
   ASSERT_EQ(1, nbbs);
   EXPECT_EQ(std::string(35, 'b'), directorio[0]->nombre);
-}
-
-TEST(leeconfig, MonthReportStartsTheMonthTotalsAtZero) {
-  for (const char* cfg : {"COSTE_MES meses.txt\n", ""}) {
-    SCOPED_TRACE(cfg);
-    entornoprueba e;
-    meses[3] = mesrec{7, 250};
-    EXPECT_EQ(-1, leeconfigprueba(e, cfg));
-    EXPECT_EQ(cfg[0] ? 0 : 7, meses[3].llamadas);
-    EXPECT_EQ(cfg[0] ? 0 : 250, meses[3].centimos);
-  }
 }
 
 TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
@@ -310,23 +349,23 @@ TEST(leeconfig, RealProgramFindsItsFileWithoutRegardToCase) {
 // A NIVARO.CFG saved by a Linux editor is UTF-8: its names are read into code page 437, so that they
 // match the mailer's log; a file of code page 437, or of ASCII only, is read as it stands.
 TEST(leeconfig, UtfEightFileIsReadIntoCodePage437) {
-  const std::string tipos = "NTAR 1\nTIPOS\nLocal 1 60\n+FINTIPOS\n-Local\n";
+  const std::string seccion = "NTAR 1\nTIPOS\nLocal 1 60\n+FINTIPOS\n-Local\n";
   struct {
     const char* caso;
     std::string cfg;
     std::string nombre;  // of the one BBS, in code page 437
     std::string aviso;
   } casos[] = {
-      {"accents and ñ", tipos + "Peñíscola Centro\n", "Pe\xA4\xA1scola Centro", ""},
-      {"a byte-order mark at the start", "\xEF\xBB\xBF" + tipos + "Caña\n", "Ca\xA4" "a", ""},
-      {"a character the PC has not got", tipos + "Euro € BBS\n", "Euro ? BBS",
+      {"accents and ñ", seccion + "Peñíscola Centro\n", "Pe\xA4\xA1scola Centro", ""},
+      {"a byte-order mark at the start", "\xEF\xBB\xBF" + seccion + "Caña\n", "Ca\xA4" "a", ""},
+      {"a character the PC has not got", seccion + "Euro € BBS\n", "Euro ? BBS",
        "AVISO: linea 6 de NIVARO.CFG: caracter sin equivalente en CP437\r\n"},
-      {"code page 437 as it was", tipos + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
-      {"code page 437 that looks like UTF-8 in one place", tipos + "Pe\xC3\xB1" "a \xA4\n", "Pe\xC3\xB1" "a \xA4", ""},
+      {"code page 437 as it was", seccion + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
+      {"code page 437 that looks like UTF-8 in one place", seccion + "Pe\xC3\xB1" "a \xA4\n", "Pe\xC3\xB1" "a \xA4", ""},
       // Each line is read as what it is: a DOS file given new lines in a UTF-8 editor holds both.
-      {"UTF-8 beside a line of code page 437", "SYSOP Pe\xA4" "a\n" + tipos + "Peñíscola Centro\n",
+      {"UTF-8 beside a line of code page 437", "SYSOP Pe\xA4" "a\n" + seccion + "Peñíscola Centro\n",
        "Pe\xA4\xA1scola Centro", ""},
-      {"a byte-order mark before code page 437", "\xEF\xBB\xBF" + tipos + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
+      {"a byte-order mark before code page 437", "\xEF\xBB\xBF" + seccion + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "config/comprueba.h"
 #include "config/config.h"
-#include "log/lineas.h"
+#include "platform/comunes.h"
+#include "platform/lineas.h"
 
 std::array<bbsrec*, 500> directorio;
 int16_t nbbs;
@@ -43,10 +43,9 @@ void leebbs(char* linea) {
   b->grupo = grupo;
   directorio[static_cast<std::size_t>(nbbs)] = b;
   ++nbbs;
-  if (comprobando) notabbs(b, linea);
+  if (observadorconfig) observadorconfig->bbs(b, linea);
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 void leefestivo(char* linea) {
   quitader(linea);
@@ -65,7 +64,7 @@ void leefestivo(char* linea) {
     if (dia[0] == '\0') break;
     condias = true;
     bool cabe = static_cast<std::size_t>(nfestivos) < festivos.size();
-    if (comprobando) notadiafestivo(linea, n, dia, cabe);
+    if (observadorconfig) observadorconfig->diafestivo(linea, n, dia, cabe);
     if (!cabe) break;
     festivorec& f = festivos[static_cast<std::size_t>(nfestivos)];
     f.anio = static_cast<int16_t>(anio);
@@ -73,7 +72,7 @@ void leefestivo(char* linea) {
     f.mes = static_cast<uint8_t>(mes);
     ++nfestivos;
   }
-  if (comprobando) notafestivo(mes, anio, linea, i, condias);
+  if (observadorconfig) observadorconfig->festivo(mes, anio, linea, i, condias);
 }
 
 int comparabbs(const char* a, const char* b) {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "config/config.h"
-#include "platform/testing.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(leebbs, NameAndGroupUnderTheCurrentType) {
   struct {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "config/comprueba.h"
 #include "config/config.h"
 
 std::array<tarifarec, 100> bandas;
@@ -12,6 +11,7 @@ char listatarifas[10][5];
 int16_t ntar;
 std::array<tiporec, 20> tipos;
 int16_t ntipos;
+const char* const palabrasdia[8] = {"LU", "MA", "MI", "JU", "VI", "SA", "DO", "FE"};
 
 void reiniciatarifas() {
   bandas.fill(tarifarec{});
@@ -53,7 +53,7 @@ void leebanda(char* linea) {
     errorconfig("ERROR en NIVARO.CFG: Hora de fin de tarifa erronea.\r\n%s\r\n", linea);
   }
   ++nbandas;
-  if (comprobando) notabanda(dias, linea);
+  if (observadorconfig) observadorconfig->banda(dias, linea);
 }
 
 void leetipo(char* linea) {
@@ -70,16 +70,16 @@ void leetipo(char* linea) {
   if (dato[0] == '\0') {
     errorconfig("ERROR: Datos no definidos para tipo de llamada: %s\r\n", t.nombre);
   }
-  if (comprobando) notapalabra(linea, 2, dato, false);
+  if (observadorconfig) observadorconfig->palabra(linea, 2, dato, false);
   t.fijo = leedecimal(dato);
   // A missing step column reads as 0.0: the pricing passes over that tariff for this call type.
   for (int p = 0; p < ntar; ++p) {
     palabra(linea, dato, 9, p + 3);
-    if (comprobando) notapalabra(linea, p + 3, dato, false);
+    if (observadorconfig) observadorconfig->palabra(linea, p + 3, dato, false);
     t.pasos[p] = leedecimal(dato);
   }
   ++ntipos;
-  if (comprobando) notatipo(linea);
+  if (observadorconfig) observadorconfig->tipo(linea);
 }
 
 int buscatipo(const char* texto) {
@@ -91,20 +91,19 @@ int buscatipo(const char* texto) {
 }
 
 uint8_t diasbanda(const char* texto) {
-  static const char* const nombres[] = {"LU", "MA", "MI", "JU", "VI", "SA", "DO"};
   char dia[30];
   copiatexto(dia, texto);
   amayusculas(dia);
-  if (std::strncmp(dia, "FE", 2) == 0) return 0x80;
+  if (std::strncmp(dia, palabrasdia[7], 2) == 0) return 0x80;
   int i = 0;
-  while (i < 7 && std::strncmp(dia, nombres[i], 2) != 0) ++i;
+  while (i < 7 && std::strncmp(dia, palabrasdia[i], 2) != 0) ++i;
   uint8_t dias = 0;
   if (i < 7) dias = static_cast<uint8_t>(1u << i);
   if (const char* guion = std::strchr(dia, '-')) {
     // Forward within one week: an end name that is no day name runs the range to DO.
     for (; i < 7; ++i) {
       dias = static_cast<uint8_t>(dias | (1u << i));
-      if (std::strcmp(nombres[i], guion + 1) == 0) break;
+      if (std::strcmp(palabrasdia[i], guion + 1) == 0) break;
     }
   }
   return dias;

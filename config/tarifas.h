@@ -28,6 +28,8 @@ extern int16_t ntipos;
 void leebanda(char* linea);            // one TARIFAS line; ends the program on an error
 void leetipo(char* linea);             // one TIPOS line; ends the program on an error
 int buscatipo(const char* texto);      // index in tipos of the type named by the first word, or -1
+// The day words of a day set, LU to DO and then FE (the holidays), each at the position of its bit.
+extern const char* const palabrasdia[8];
 uint8_t diasbanda(const char* texto);  // the day set of a day-set word
 int horavalida(const char* texto);     // 1 when the text is an acceptable time
 int tarifanueva(const char* id);       // 1 when no stored band has this identifier

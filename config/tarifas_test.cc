@@ -5,7 +5,8 @@
 #include <string>
 
 #include "config/config.h"
-#include "platform/testing.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(diasbanda, RangesRunForwardWithinOneWeek) {
   struct {

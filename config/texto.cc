@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "config/config.h"
+#include "config/texto.h"
+#include "platform/comunes.h"
 
 void palabra(const char* texto, char* destino, int most, int n) {
   const char* p = texto;
@@ -37,7 +38,6 @@ void quitader(char* texto) {
 }
 
 static bool esespacio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // as the C library skips
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // The integer the readers take from the text: where its digits begin and end (an empty run when it
 // has none), and its sign.

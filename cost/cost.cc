@@ -10,6 +10,7 @@
 #include "config/tarifas.h"
 #include "log/identifica.h"
 #include "log/log.h"
+#include "platform/comunes.h"
 #include "platform/platform.h"
 #include "report/datos.h"
 #include "report/formato.h"
@@ -17,7 +18,7 @@
 #include "report/listabbs.h"
 #include "screen/salida.h"
 
-std::array<mesrec, 12> meses;
+std::array<mesrec, NANIOS * 12> meses;
 int64_t costetotal;
 
 // The holidays are read with the configuration, before the first call: whether a date is one of them
@@ -43,6 +44,13 @@ void reiniciacost() {
   costetotal = 0;
   ultimofestivo = {};
   horasbandas = {};
+  reiniciaiva();
+}
+
+mesrec& totalmes(int anio, int mes) { return meses[static_cast<std::size_t>((anio - PRIMERANIO) * 12 + mes - 1)]; }
+
+void iniciacost() {
+  if (COSTE_MES[0]) meses.fill(mesrec{});
 }
 
 bool esfestivo() {
@@ -61,8 +69,7 @@ bool esfestivo() {
 // The hour and the minute of a call's time (at most the two characters after its ':'); false without
 // a ':'.
 static bool horallamada(const char* hora, int16_t* hh, int16_t* mm) {
-  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-  if (cifra(hora[0]) && cifra(hora[1]) && hora[2] == ':' && cifra(hora[3]) && cifra(hora[4])) {  // HH:MM
+  if (esdigito(hora[0]) && esdigito(hora[1]) && hora[2] == ':' && esdigito(hora[3]) && esdigito(hora[4])) {  // HH:MM
     *hh = static_cast<int16_t>((hora[0] - '0') * 10 + (hora[1] - '0'));
     *mm = static_cast<int16_t>((hora[3] - '0') * 10 + (hora[4] - '0'));
     return true;
@@ -134,7 +141,6 @@ int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* 
   return -1;
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // A run of digits; a run too long for any connection stops growing instead of overflowing.
 static int64_t digitos(const char*& p) {
@@ -144,12 +150,19 @@ static int64_t digitos(const char*& p) {
   return v;
 }
 
+// Two digits at p.
+static bool dosdigitos(const char* p) { return esdigito(p[0]) && esdigito(p[1]); }
+
 int32_t segundosconexion(const char* conexion) {
   const char* p = conexion;
   while (esblanco(*p)) ++p;
   int64_t minutos = digitos(p);
   int64_t segundos = 0;
-  if (*p) {
+  if (*p == ':' && dosdigitos(p + 1) && p[3] == ':' && dosdigitos(p + 4) && p[6] == '\0') {
+    // H:MM:SS, a session of hours.
+    minutos = minutos * 60 + (p[1] - '0') * 10 + (p[2] - '0');
+    segundos = (p[4] - '0') * 10 + (p[5] - '0');
+  } else if (*p) {
     ++p;  // the separator, whatever it is
     segundos = digitos(p);
   }
@@ -182,13 +195,6 @@ float costellamada(int32_t pasos, const tiporec& tipo) {
   return static_cast<float>(static_cast<double>(pasos) * PRECIOPASO + tipo.fijo);
 }
 
-// Sums of the records, each in the width of its field; past its end it wraps instead of overflowing.
-static int32_t suma32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-static int64_t suma64(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
 
 static void sinbanda(const char* fecha, const char* hora, const char* nombre) {
   muestraerror("No se ha encontrado una tarifa que sea valida para esta\r\n");
@@ -224,10 +230,16 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
     b->recibidos = suma64(b->recibidos, recibidos);
     costetotal = sumacentimos(costetotal, centimos);
   }
-  if (COSTE_MES[0] && mes >= 1 && mes <= 12) {
-    mesrec& m = meses[static_cast<std::size_t>(mes - 1)];
+  // The IVA rate is the one in force on the date of the call line.
+  int periodo = periodoiva(fechaactual);
+  if (b) anotaiva(periodo, centimos);
+  // A year outside two digits is no year of a month, as a month outside 1 to 12 is none.
+  if ((COSTE_MES[0] || HTML[0]) && mes >= 1 && mes <= 12 && fechaactual.anio >= 0 && fechaactual.anio <= 99) {
+    mesrec& m = totalmes(aniocompleto(fechaactual.anio), mes);
     m.llamadas = suma32(m.llamadas, 1);
     m.centimos = sumacentimos(m.centimos, centimos);
+    auto& p = m.porperiodo[static_cast<std::size_t>(periodo)];
+    p = sumacentimos(p, centimos);
   }
   lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr);
   if (condatos) {  // the CSV file or the HTML page is set: the same call as data

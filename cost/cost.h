@@ -4,17 +4,24 @@
 #include <array>
 #include <cstdint>
 
+#include "cost/iva.h"
+
 // Each call is priced in single precision and printed with two decimals; every total is the sum of
 // those printed amounts, in whole cents.
 struct mesrec {
   int32_t llamadas;
   int64_t centimos;
+  centimosperiodo porperiodo{};  // the same cents by the IVA period of their calls
 };
-extern std::array<mesrec, 12> meses;  // January first; by month only, whatever the year
+// The months that two year digits name, 1980 to 2079, in date order: the month report and the HTML
+// page read their rows here. Counted while either of them is set.
+constexpr int PRIMERANIO = 1980, NANIOS = 100;
+extern std::array<mesrec, NANIOS * 12> meses;
+mesrec& totalmes(int anio, int mes);  // anio of four digits from PRIMERANIO, mes 1 to 12
 extern int64_t costetotal;            // the cents of every priced call
 
-// Prices one call of the log pass (bbsactual and fechaactual already set), adds it to the totals and
-// has its report line written. Ends the program when no tariff band fits.
+// Prices one call of the log pass (bbsactual and fechaactual already set), adds it to the totals
+// (its month in the year of fechaactual) and has its report line written. Ends the program when no tariff band fits.
 void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t diasemana, const char* hora,
                   const char* conexion, int32_t enviados, int32_t recibidos);
 
@@ -32,8 +39,13 @@ int eligebanda(int16_t dia, const char* hora, const tiporec* tipo);
 int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* tarifa);
 bool horaenbanda(const char* hora, const char* inicio, const char* fin);  // HH:MM:SS within HH:MM-HH:MM
 
-int32_t segundosconexion(const char* conexion);      // minutes:seconds plus INITCONEXION, 0 at least
+// M:SS (any number of minutes) or H:MM:SS, plus INITCONEXION, 0 at least.
+int32_t segundosconexion(const char* conexion);
 int32_t pasosllamada(int32_t segundos, float paso);  // metering steps, raised to the next whole one
 float costellamada(int32_t pasos, const tiporec& tipo);  // the steps at PRECIOPASO plus the fixed charge
+
+// The pricing's start, once the configuration is read: the month totals begin with the report that
+// prints them.
+void iniciacost();
 
 void reiniciacost();

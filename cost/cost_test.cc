@@ -7,8 +7,9 @@
 #include "config/tarifas.h"
 #include "log/identifica.h"
 #include "log/log.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(horaenbanda, BothEndsIncludedToTheMinute) {
   struct {
@@ -39,6 +40,8 @@ TEST(segundosconexion, MinutesAndSecondsPlusTheStartCharge) {
       {"", 0, 0},        {":30", 0, 30},   {"0:05", -10, 0},  // a negative total counts 0
       {"600:00", 0, 36000},                                    // beyond 16 bits
       {"99999999999:00", 0, INT32_MAX},
+      {"59:59", 0, 3599},  {"100:00", 0, 6000}, {"123:45", 0, 7425}, {"600:20", 0, 36020},
+      {"1:15:20", 0, 4520}, {"1:15:2", 0, 75},  // hours only with two digits of minutes and seconds
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.conexion);
@@ -149,6 +152,18 @@ TEST(eligebanda, BandChangedBetweenCallsIsReadAgain) {
   EXPECT_EQ(0, eligebanda(1, "09:00:00", nullptr));
 }
 
+TEST(iniciacost, MonthReportStartsTheMonthTotalsAtZero) {
+  for (const char* cfg : {"COSTE_MES meses.txt\n", ""}) {
+    SCOPED_TRACE(cfg);
+    entornoprueba e;
+    meses[3] = mesrec{7, 250};
+    EXPECT_EQ(-1, leeconfigprueba(e, cfg));
+    iniciacost();
+    EXPECT_EQ(cfg[0] ? 0 : 7, meses[3].llamadas);
+    EXPECT_EQ(cfg[0] ? 0 : 250, meses[3].centimos);
+  }
+}
+
 TEST(esfestivo, FollowsTheDateAndTheHolidays) {
   entornoprueba e;
   festivos[static_cast<std::size_t>(nfestivos++)] = festivorec{91, 25, 12};
@@ -184,23 +199,32 @@ TEST(anotallamada, AddsTheCallToTheEntryTheTotalAndItsMonth) {
   EXPECT_EQ(3100, costetotal);
   bbsactual = nullptr;  // an unlisted BBS counts in its month only
   anotallamada("Otra", "05/09/91", 9, 3, "10:00:00", "2:05", 100, 200);
-  fechaactual.anio = 92;  // months add up whatever the year
   bbsactual = b;
-  anotallamada("Club", "05/09/92", 9, 3, "10:00:00", "0:00", 0, 0);
-  EXPECT_EQ(3200, costetotal);
-  EXPECT_EQ(3, meses[8].llamadas);
-  EXPECT_EQ(3200, meses[8].centimos);
-  EXPECT_EQ(2, b->llamadas);
+  // The same month of another year is a month of its own; two year digits name 1980 to 2079.
+  for (int16_t anio : {int16_t{92}, int16_t{0}, int16_t{79}, int16_t{80}}) {
+    fechaactual.anio = anio;
+    anotallamada("Club", "05/09/92", 9, 3, "10:00:00", "0:00", 0, 0);
+  }
+  EXPECT_EQ(3500, costetotal);
+  EXPECT_EQ(2, totalmes(1991, 9).llamadas);
+  EXPECT_EQ(3100, totalmes(1991, 9).centimos);
+  for (int anio : {1992, 2000, 2079, 1980}) {
+    EXPECT_EQ(1, totalmes(anio, 9).llamadas);
+    EXPECT_EQ(100, totalmes(anio, 9).centimos);
+  }
+  EXPECT_EQ(5, b->llamadas);
   anotallamada("Club", "05/09/92", 0, 3, "10:00:00", "0:00", 0, 0);  // before any date line: no month
-  for (int m = 0; m < 12; ++m) EXPECT_EQ(m == 8 ? 3 : 0, meses[static_cast<std::size_t>(m)].llamadas);
+  int32_t todas = 0;
+  for (const mesrec& m : meses) todas += m.llamadas;
+  EXPECT_EQ(6, todas);
 }
 
 TEST(anotallamada, MonthsStayZeroWithoutTheMonthReport) {
   entornoprueba e;
   bbsactual = unabbs(e);
   anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "2:05", 0, 0);
-  EXPECT_EQ(0, meses[8].llamadas);
-  EXPECT_EQ(0, meses[8].centimos);
+  EXPECT_EQ(0, totalmes(1991, 9).llamadas);
+  EXPECT_EQ(0, totalmes(1991, 9).centimos);
 }
 
 TEST(anotallamada, EveryTotalIsTheSumOfThePrintedAmounts) {
@@ -226,7 +250,7 @@ TEST(anotallamada, CountsAndBytesKeepTheirWholeValue) {
     bbsactual = b;
     for (int32_t i = 0; i < n; ++i) anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "0:30", 70000, 1500000000);
     EXPECT_EQ(n, b->llamadas);
-    EXPECT_EQ(n, meses[8].llamadas);
+    EXPECT_EQ(n, totalmes(1991, 9).llamadas);
     EXPECT_EQ(int64_t{70000} * n, b->enviados);
     EXPECT_EQ(int64_t{1500000000} * n, b->recibidos);
   }
@@ -251,7 +275,7 @@ TEST(anotallamada, TotalsInWholeCentsDoNotDrift) {
     for (int32_t i = 0; i < c.llamadas; ++i) anotallamada("Club", "05/09/91", 9, 3, "10:00:00", "0:30", 0, 0);
     EXPECT_EQ(c.centimos, costetotal);
     EXPECT_EQ(c.centimos, b->centimos);
-    EXPECT_EQ(c.centimos, meses[8].centimos);
+    EXPECT_EQ(c.centimos, totalmes(1991, 9).centimos);
   }
 }
 

@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/programa.h"
 
 namespace {
 
@@ -216,40 +218,58 @@ void preparacarpeta(const std::string& carpeta, const caso& c) {
   if (c.log) escribefichero(carpeta + "/FD.LOG", *c.log);
 }
 
+// The case's words as a test name: letters and digits, each run of anything else one '_'.
+std::string nombrecaso(const testing::TestParamInfo<caso>& info) {
+  std::string n;
+  for (const char* p = info.param.caso; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p)))
+      n += *p;
+    else if (!n.empty() && n.back() != '_')
+      n += '_';
+  }
+  return n;
+}
+
+// What a failure shows of its case: the name, not the bytes of its files.
+void PrintTo(const caso& c, std::ostream* os) { *os << c.caso; }
+
 }  // namespace
 
-TEST(nivaro, BadInputEndsWithItsMessageAndLosesNothing) {
+// Each case a test of its own, named after it, so that they run side by side.
+class entradamala : public testing::TestWithParam<caso> {};
+
+TEST_P(entradamala, EndsWithItsMessageAndLosesNothing) {
   if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
-  for (const auto& c : casos()) {
-    SCOPED_TRACE(c.caso);
-    carpetaprueba temporal;
-    const std::string& carpeta = temporal.ruta;
-    ASSERT_FALSE(carpeta.empty());
-    preparacarpeta(carpeta, c);
-    std::set<std::string> antes = contenido(carpeta);
+  const caso& c = GetParam();
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
+  ASSERT_FALSE(carpeta.empty());
+  preparacarpeta(carpeta, c);
+  std::set<std::string> antes = contenido(carpeta);
 
-    resultado r = ejecutanivaro(carpeta, c.argumentos);
-    EXPECT_EQ(c.codigo, r.codigo);
-    EXPECT_EQ(c.error, r.error);
+  resultado r = ejecutanivaro(carpeta, c.argumentos);
+  EXPECT_EQ(c.codigo, r.codigo);
+  EXPECT_EQ(c.error, r.error);
 
-    // Nothing that was there is gone or changed, but for the files the run writes.
-    std::set<std::string> esperados = antes;
-    for (const auto& q : c.quedan) esperados.insert(q.nombre);
-    EXPECT_EQ(esperados, contenido(carpeta));
-    std::map<std::string, std::string> intactos = ajenos;
-    intactos.insert(c.previos.begin(), c.previos.end());
-    if (c.config) intactos["NIVARO.CFG"] = *c.config;
-    if (c.log) intactos["FD.LOG"] = *c.log;
-    for (const auto& q : c.quedan) intactos.erase(q.nombre);
-    for (const auto& [nombre, texto] : intactos) {
-      if (nombre.back() == '/') continue;
-      EXPECT_EQ(texto, leefichero(carpeta + "/" + nombre)) << nombre;
-    }
-    for (const auto& q : c.quedan) {
-      EXPECT_EQ(q.veces, cuenta(leefichero(carpeta + "/" + q.nombre), q.texto)) << q.nombre << " holding " << q.texto;
-    }
+  // Nothing that was there is gone or changed, but for the files the run writes.
+  std::set<std::string> esperados = antes;
+  for (const auto& q : c.quedan) esperados.insert(q.nombre);
+  EXPECT_EQ(esperados, contenido(carpeta));
+  std::map<std::string, std::string> intactos = ajenos;
+  intactos.insert(c.previos.begin(), c.previos.end());
+  if (c.config) intactos["NIVARO.CFG"] = *c.config;
+  if (c.log) intactos["FD.LOG"] = *c.log;
+  for (const auto& q : c.quedan) intactos.erase(q.nombre);
+  for (const auto& [nombre, texto] : intactos) {
+    if (nombre.back() == '/') continue;
+    EXPECT_EQ(texto, leefichero(carpeta + "/" + nombre)) << nombre;
+  }
+  for (const auto& q : c.quedan) {
+    EXPECT_EQ(q.veces, cuenta(leefichero(carpeta + "/" + q.nombre), q.texto)) << q.nombre << " holding " << q.texto;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(nivaro, entradamala, testing::ValuesIn(casos()), nombrecaso);
 
 // Permission bits stop only a user that is not root; the NETMAIL path under a regular file above
 // is refused for everyone and covers the same error.

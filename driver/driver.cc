@@ -3,8 +3,9 @@
 #include <string>
 
 #include "cmdline/cmdline.h"
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 #include "config/config.h"
+#include "cost/cost.h"
 #include "log/log.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
@@ -121,13 +122,14 @@ int nivaro(int argc, char** argv) {
     return avisos == 0 ? 0 : CODIGOERROR;
   }
   leeconfig();
+  iniciacost();
   if (!solopantalla) {  // a run that is only shown writes nothing
     ocupacarpeta();
     recuperacarpeta();
   }
   preparapantalla();
-  procesalog();
-  totalesinforme();
+  resumenlog log = procesalog();
+  totalesinforme(log);
   avisadiario();
   informebbs();
   informemes();

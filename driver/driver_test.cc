@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "config/config.h"
-#include "platform/testing.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
 #include "screen/screen.h"
+#include "testing/entorno.h"
+#include "testing/programa.h"
 
 static std::string rep(unsigned char c, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(c)); }
 

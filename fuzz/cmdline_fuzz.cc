@@ -1,5 +1,6 @@
-// The command line built from any bytes, one argument between NULs: it fills the options or stops
-// with its message and code 1; what it keeps fits its setting, upper-cased, and dates are dd/mm/yy.
+// The command line built from any bytes, one argument between NULs: it fills the options, shows the
+// help text asked for with '?' and ends with code 1, or stops with its message and the error code,
+// 2; what it keeps fits its setting, upper-cased, and dates are dd/mm/yy.
 #include <cstring>
 #include <string>
 #include <vector>

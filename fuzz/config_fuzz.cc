@@ -1,6 +1,6 @@
 // The configuration reader on a whole NIVARO.CFG of any bytes: it takes the file or stops at a line
-// with a message and code 1; the tables it fills stay within their capacities and the directory
-// comes out sorted.
+// with a message and the error code, 2; the tables it fills stay within their capacities and the
+// directory comes out sorted.
 #include <cstring>
 #include <string>
 

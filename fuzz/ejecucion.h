@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/flujo.h"
-#include "platform/testing.h"
+#include "testing/entorno.h"
 
 // A finding: the reason on stderr, then the abort that libFuzzer reports as a crash.
 [[noreturn]] inline void fallo(const char* motivo) {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "log/lineas.h"
-#include "platform/testing.h"
+#include "platform/lineas.h"
+#include "testing/entorno.h"
+#include "testing/modelolineas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
   entornoprueba e;

@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "fuzz/ejecucion.h"
 #include "report/listabbs.h"
+#include "testing/nodos.h"
 
 static const char previo[] = " 05/09/91  10:00:00  Club Norte                   0         0    1:00    15.00\r\n";
 static const char cierre[] = "        -----------------------------------------------------------------\r\n\r\n";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comunes.h"
 #include "platform/linux.h"
 
 namespace {
@@ -22,8 +23,6 @@ void haz(const std::string& ruta, bool carpeta) {
     std::fclose(f);
   }
 }
-
-unsigned char mayuscula(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 bool igualsincaso(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

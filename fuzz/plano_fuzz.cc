@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/linux.h"
-#include "platform/testing.h"
+#include "testing/programa.h"
 
 // The conversion one byte at a time, as plain mode is meant to do it.
 static std::string modelo(const std::string& texto) {

@@ -2,12 +2,14 @@
 // COSTES file that comes out, compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
 #include "screen/salida.h"
 #include "report/informe.h"
+#include "testing/programa.h"
 
 // Every day type has its band; Nacional is not priced under P, so its afternoon calls fall to R.
 static const char* const configuracion =
@@ -170,15 +172,15 @@ static const casoe2e casos[] = {
          " 05/09/91  10:00:00  Club Norte                4000       135    2:05    35.00\n" +
          pie("    35.00", "     5.60", "    40.60")},
 
-    {"a long end line token cut to five characters",
+    {"a session of thousands of minutes priced whole",
      {},
      JUEVES
      "+ 10:00:00  Calling Club Norte, 2:341/20\n"
      "= 10:00:15  CONNECT 2400\n"
      "$ 10:02:20  Sesion, 123456:00 7\n",
      cabecera() +
-         " 05/09/91  10:00:00  Club Norte                   0         7   12345  123455.00\n" +
-         pie("123455.00", " 19752.80", "143207.80")},
+         " 05/09/91  10:00:00  Club Norte                   0         7  123456:00  1234565.00\n" +
+         pie("1234565.00", "197530.40", "1432095.40")},
 
     {"total lines replace the bytes of the last direction",
      {},
@@ -379,7 +381,16 @@ static const casoe2e casos[] = {
      cabecera("05/09/91", "06/09/91") + VIERNES0900 VIERNES2300 + pie("    30.00", "     4.80", "    34.80")},
     {"only an end date", {"-Fin", "04/09/91"}, VENTANA,
      cabecera("", "04/09/91") + MIERCOLES + pie("    15.00", "     2.40", "    17.40")},
-    {"an end date before the start date", {"-Ini", "06/09/91", "-Fin", "05/09/91"}, VENTANA, ""},
+    {"an end date before the start date", {"-Ini", "06/09/91", "-Fin", "05/09/91"}, VENTANA, "",
+     "Error en parametro: la fecha de inicio es posterior a la final.\n", "FD.LOG", configuracion, 2},
+    {"a window across the turn of the century", {"-Ini", "31/12/99", "-Fin", "1/1/2000"},
+     "----------  Fri 31 Dec 99, mailer 2.02\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+     "----------  Sat 01 Jan 00, mailer 2.02\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+     "----------  Sun 02 Jan 00, mailer 2.02\n" MINUTO("10:00:00", "Club Norte", "2:341/20"),
+     cabecera("31/12/99", "01/01/00") +
+         " 31/12/99  10:00:00  Club Norte                   0         0    1:00    15.00\n"
+         " 01/01/00  10:00:00  Club Norte                   0         0    1:00    15.00\n" +
+         pie("    30.00", "     4.80", "    34.80")},
 
     {"one BBS in other case", {"-BBS", "club norte"}, VARIOS,
      cabecera() + CLUB + pie("    15.00", "     2.40", "    17.40")},
@@ -472,6 +483,16 @@ TEST(nivaro, NodesThatBeginWithAnotherAreBilledApart) {
   }
 }
 
+// One band for every minute of every day, and the call type Local of whole minutes, no fixed charge.
+#define TODOELDIA \
+  "TARIFAS\n" \
+  "N LU-DO 00:00 23:59\n" \
+  "+FINTARIFAS\n" \
+  "TIPOS\n" \
+  "Local 0 60\n" \
+  "+FINTIPOS\n" \
+  "-Local\n"
+
 // 451.50 at 13%: every report's invoice is its total plus an IVA rounded to the cent.
 TEST(nivaro, InvoiceAddsUpInEveryReport) {
   carpetaprueba temporal;
@@ -483,13 +504,7 @@ TEST(nivaro, InvoiceAddsUpInEveryReport) {
                  "LOG FD.LOG\n"
                  "PRECIOPASO 451.5\n"
                  "IMPUESTO 13\n"
-                 "TARIFAS\n"
-                 "N LU-DO 00:00 23:59\n"
-                 "+FINTARIFAS\n"
-                 "TIPOS\n"
-                 "Local 0 60\n"
-                 "+FINTIPOS\n"
-                 "-Local\n"
+                 TODOELDIA
                  "Club Norte\n");
   escribefichero(carpeta + "/FD.LOG", JUEVES MINUTO("10:00:00", "Club Norte", "2:341/20"));
   resultado r = ejecutanivaro(carpeta, {});
@@ -505,4 +520,95 @@ TEST(nivaro, InvoiceAddsUpInEveryReport) {
   std::string meses = leefichero(carpeta + "/COSTEMES.TXT");
   EXPECT_NE(std::string::npos, meses.find("Septiembre         1   451.50    58.70   510.20\r\n"));
   EXPECT_NE(std::string::npos, meses.find("TOTALES:           1   451.50    58.70   510.20\r\n"));
+}
+
+// Plain mode passes a call line on without a look only when the texts of the log in it are printable
+// ASCII: a name or a time with a letter of code page 437 or a control code shows as its UTF-8, even
+// where that letter lies past the columns of the name that the line shows.
+TEST(nivaro, PlainCallLinesShowTheLogsTextsInUtf8) {
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
+  escribefichero(carpeta + "/NIVARO.CFG",
+                 "LOG FD.LOG\n"
+                 "PRECIOPASO 451.5\n"
+                 TODOELDIA
+                 "Club Norte\n"
+                 "Espa\xA4" "a BBS\n"
+                 "Tab\x01" "Club\n"
+                 "Biblioteca del Turia Espa\xA4" "ola\n");
+  escribefichero(carpeta + "/FD.LOG", JUEVES MINUTO("10:00:00", "Club Norte", "2:341/20")
+                                          MINUTO("10:10:00", "Espa\xA4" "a BBS", "2:341/21")
+                                          MINUTO("10:20:00", "Tab\x01" "Club", "2:341/22")
+                                          MINUTO("10:30:00", "Biblioteca del Turia Espa\xA4" "ola", "2:341/23")
+                                          MINUTO("10:4\xA4:00", "Club Norte", "2:341/20"));
+  resultado r = ejecutanivaro(carpeta, {});
+  EXPECT_EQ(1, r.codigo);
+  auto linea = [](const char* hora, const std::string& nombre, std::size_t ancho) {
+    return " 05/09/91 " + std::string(hora) + " " + nombre + std::string(20 - ancho, ' ') +
+           "        0        0   1:00  451.50\n";
+  };
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:00:00", "Club Norte", 10)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:10:00", "Espa\xC3\xB1" "a BBS", 10)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:20:00", "Tab\xE2\x98\xBA" "Club", 8)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:30:00", "Biblioteca del Turia", 20)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("10:4\xC3\xB1:00", "Club Norte", 10)));
+  EXPECT_EQ(std::string::npos, r.salida.find('\xA4'));
+  EXPECT_EQ(std::string::npos, r.salida.find('\x01'));
+  EXPECT_EQ(std::string::npos, r.salida.find('\r'));
+}
+
+// Two Octobers and the January between them: the month report, its message and the HTML page list
+// three months in date order, each year named before its first month.
+TEST(nivaro, MonthsOfTwoYearsStayApartInEveryReport) {
+  carpetaprueba temporal;
+  const std::string& carpeta = temporal.ruta;
+  escribefichero(carpeta + "/NIVARO.CFG",
+                 "COSTE_MES COSTEMES.TXT\n"
+                 "HTML COSTES.HTM\n"
+                 "NETMAIL MAIL\\\n"
+                 "DIRECCION 2:341/70\n"
+                 "LOG FD.LOG\n"
+                 "PRECIOPASO 10\n"
+                 "TARIFAS\n"
+                 "N LU-DO 00:00 23:59\n"
+                 "F FE    00:00 23:59\n"
+                 "+FINTARIFAS\n"
+                 "TIPOS\n"
+                 "Local 0 60\n"
+                 "+FINTIPOS\n"
+                 "-Local\n"
+                 "Club Norte\n");
+  escribefichero(carpeta + "/FD.LOG",
+                 "----------  Fri 31 Oct 25\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+                 "----------  Thu 01 Jan 26\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+                 "----------  Sat 31 Oct 26\n" MINUTO("10:00:00", "Club Norte", "2:341/20")
+                 MINUTO("11:00:00", "Club Norte", "2:341/20"));
+  ASSERT_EQ(0, mkdir((carpeta + "/MAIL").c_str(), 0755));
+  resultado r = ejecutanivaro(carpeta, {});
+  EXPECT_EQ(1, r.codigo);
+  const std::string filas =
+      "2025\r\n"
+      "                Octubre            1    10.00     0.00    10.00\r\n"
+      "                2026\r\n"
+      "                Enero              1    10.00     0.00    10.00\r\n"
+      "                Octubre            2    20.00     0.00    20.00\r\n"
+      "                -----------------------------------------------\r\n"
+      "                TOTALES:           4    40.00     0.00    40.00\r\n";
+  std::string meses = leefichero(carpeta + "/COSTEMES.TXT");
+  EXPECT_NE(std::string::npos, meses.find("-------\r\n" + std::string(16, ' ') + filas));
+  std::string mensaje = leefichero(carpeta + "/MAIL/2.msg");
+  EXPECT_NE(std::string::npos, mensaje.find("-------\r\n"
+                                            "         2025\r\n"
+                                            "         Octubre            1    10.00     0.00    10.00\r\n"
+                                            "         2026\r\n"
+                                            "         Enero              1    10.00     0.00    10.00\r\n"
+                                            "         Octubre            2    20.00     0.00    20.00\r\n"
+                                            "         -----------------------------------------------\r\n"));
+  std::string pagina = leefichero(carpeta + "/COSTES.HTM");
+  std::size_t a = pagina.find("<td>Octubre de 2025</td><td>1</td>"), b = pagina.find("<td>Enero de 2026</td><td>1</td>"),
+              c = pagina.find("<td>Octubre de 2026</td><td>2</td>");
+  EXPECT_NE(std::string::npos, a);
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  EXPECT_NE(std::string::npos, c);
 }

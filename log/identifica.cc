@@ -4,6 +4,7 @@
 #include <new>
 
 #include "config/config.h"
+#include "platform/comunes.h"
 
 std::array<dirrec*, 500> dircache;
 int16_t ndircache;
@@ -37,7 +38,6 @@ void reiniciaidentifica() {
   cedidas = 0;
 }
 
-static bool esdigito(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // Where a pattern ends, the address must end too, or go on with its point, its domain or the blanks
 // the log leaves after it: 2:346/1 takes 2:346/1.7 and 2:346/1@fidonet, never 2:346/12.

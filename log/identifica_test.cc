@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/config.h"
-#include "platform/testing.h"
+#include "testing/entorno.h"
 
 static bbsrec* entrada(const char* nombre, int8_t tipo = 0, char grupo = 0) {
   bbsrec* b = new bbsrec{};

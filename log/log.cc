@@ -9,7 +9,8 @@
 #include "config/directorio.h"
 #include "cost/cost.h"
 #include "log/identifica.h"
-#include "log/lineas.h"
+#include "platform/comunes.h"
+#include "platform/lineas.h"
 #include "platform/platform.h"
 #include "report/formato.h"
 #include "report/informe.h"
@@ -19,7 +20,6 @@
 
 fecharec fechaactual;
 const char* direccionactual = "";
-int32_t llamadassinfecha;
 
 // The log while the pass reads it; a fatal error in the pass leaves it open for the end of the program.
 static ficherolineas* ficherolog;
@@ -27,7 +27,6 @@ static ficherolineas* ficherolog;
 void reinicialog() {
   fechaactual = fecharec{};
   direccionactual = "";
-  llamadassinfecha = 0;
   if (ficherolog) cierralineas(ficherolog);
   ficherolog = nullptr;
 }
@@ -102,12 +101,8 @@ void leefecha(const char* linea, char* fecha) {
 }
 
 int comparafecha(const char* a, const char* b) {
-  static const int orden[] = {6, 7, 3, 4, 0, 1};  // year, month, day
-  for (int i : orden) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x - y;
-  }
-  return 0;
+  int32_t x = clavefecha(a), y = clavefecha(b);
+  return x < y ? -1 : x > y ? 1 : 0;
 }
 
 // Seconds of the day of a stamp HH:MM:SS; missing parts count 0.
@@ -131,7 +126,6 @@ void tiempoconexion(char* destino, const char* inicio, const char* fin) {
   *pondosdigitos(p, diferencia % 60) = '\0';
 }
 
-static bool esdigito(char c) { return c >= '0' && c <= '9'; }
 
 // A number of the log as leelargo reads it; the usual one, digits straight away, read here.
 static int32_t numero(const char* p) {
@@ -141,10 +135,6 @@ static int32_t numero(const char* p) {
   return static_cast<int32_t>(v);
 }
 
-// 32-bit sums of byte counts; a corrupt log wraps them instead of overflowing.
-static int32_t suma32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 static void pausa() {
   if (dvpresente) dvpausa();
@@ -155,7 +145,7 @@ struct llamadarec {
   char nombre[36];
   char direccion[20];  // empty when the call line gives none
   char hora[9];
-  char conexion[16];   // a token of an end line is cut to 5; a computed time is not
+  char conexion[16];   // an end line's token of another form than M:SS or H:MM:SS is cut to 5
   int32_t enviados, recibidos;
   // The date of the call line: a date line during the connection is the date of the calls after it.
   char fecha[9];
@@ -210,9 +200,16 @@ static void leefinal(const char* linea, int largo, llamadarec& ll) {
   if (!p) return;
   ++p;
   while (*p == ' ') ++p;
+  // M:SS with any number of minutes, or H:MM:SS, is taken whole; any other token is cut to five.
+  const char* q = p;
+  while (esdigito(*q)) ++q;
+  bool entero = q > p && *q == ':' && esdigito(q[1]) && esdigito(q[2]);
+  if (entero && q[3] == ':') entero = esdigito(q[4]) && esdigito(q[5]) && q[6] != ':' && !esdigito(q[6]);
+  else if (entero) entero = q[3] != ':' && !esdigito(q[3]);
+  int maximo = entero ? static_cast<int>(sizeof ll.conexion) - 1 : 5;
   int n = 0;
   for (; esdigito(*p) || *p == ':'; ++p)
-    if (n < 5) ll.conexion[n++] = *p;
+    if (n < maximo) ll.conexion[n++] = *p;
   ll.conexion[n] = '\0';
   while (*p && !esdigito(*p)) ++p;
   if (*p) ll.enviados = suma32(ll.enviados, numero(p));
@@ -236,146 +233,156 @@ static void entregallamada(const llamadarec& ll) {
   fechaactual = actual;
 }
 
-void procesalog() {
-  ficherolineas* f = ficherolog = abrelineas(LOG);
-  if (!f) {
+// The pass between two lines: the line in hand, the date in force and what the run is told.
+struct pasadarec {
+  ficherolineas* f;
+  char* linea = nullptr;
+  int largo = 0;  // of the line in hand
+  char fecha[9] = "";
+  int16_t dia = -1;
+  int direccion = 0;      // of the latest transfer line of the pass: 0 none, 1 sent, 2 received
+  bool hayfecha = false;  // calls before the first date line have no date: counted, not priced
+  bool pasada = false;    // the current date is after the end of the window
+  resumenlog resumen{};
+};
+
+static char* lee(pasadarec& p) {
+  p.linea = leelinea(p.f);
+  p.largo = p.linea ? p.f->largo : 0;
+  return p.linea;
+}
+
+static bool esfecha(const char* linea) { return linea[0] == '-' && linea[1] == '-'; }
+
+// Wherever a date line stands, it is the date of the calls after it; the end of the window is
+// tested on the next line of the main loop.
+static void tomafecha(pasadarec& p) {
+  p.dia = diasemana(p.linea);
+  leefecha(p.linea, p.fecha);
+  p.hayfecha = true;
+  p.pasada = fechafin[0] && comparafecha(p.fecha, fechafin) > 0;
+}
+
+// -Ini: nothing before the first date line of the window is looked at. True with that line in hand,
+// false at the end of the log.
+static bool buscainicio(pasadarec& p) {
+  for (;;) {
+    if (!lee(p)) return false;
+    if (!esfecha(p.linea)) continue;
+    leefecha(p.linea, p.fecha);
+    if (comparafecha(p.fecha, fechaini) >= 0) return true;
+    pausa();
+  }
+}
+
+// The call line in hand: true when the filters let its call be followed, with ll filled from it.
+static bool empiezallamada(pasadarec& p, llamadarec& ll) {
+  if (!p.hayfecha) {
+    if (p.resumen.sinfecha < INT32_MAX) ++p.resumen.sinfecha;
+    return false;
+  }
+  leellamada(p.linea, p.largo, ll);
+  if (filtrobbs[0] && comparabbs(ll.nombre, filtrobbs) != 0) return false;
+  ll.enviados = ll.recibidos = 0;
+  buscabbs(ll.direccion, ll.nombre);
+  if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) return false;
+  trozo(p.linea, 2, 8, ll.hora);
+  copiatexto(ll.fecha, p.fecha);
+  ll.dia = p.dia;
+  ll.numeros = fechaactual;
+  return true;
+}
+
+// One line of a connection: a transfer line adds its bytes to the call.
+static void tomabytes(pasadarec& p, llamadarec& ll) {
+  bool enviado = p.linea[12] == 'S';
+  p.direccion = enviado ? 1 : 2;
+  int32_t n = bytestransferencia(p.linea, p.largo);
+  if (enviado)
+    ll.enviados = suma32(ll.enviados, n);
+  else
+    ll.recibidos = suma32(ll.recibidos, n);
+}
+
+// Follows a connected call from the line after its connect line to its end line, the next call line
+// or the end of the log; true when the line in hand begins the next call and is handled again.
+static bool siguellamada(pasadarec& p, llamadarec& ll, const char* conectado) {
+  char ultimo[9] = "";
+  for (;;) {
+    if (!lee(p)) {  // the log ends inside the connection: the call is dropped
+      pausa();
+      return false;
+    }
+    char c = p.linea[0];
+    if (c == '?') {
+      sello(p.linea, p.largo, ultimo);
+    } else if (c == '+' && hay(p.linea, p.largo, 12, "Call")) {
+      // The next call begins: this one is priced by its stamps and the new line handled again.
+      if (ultimo[0])
+        tiempoconexion(ll.conexion, conectado, ultimo);
+      else
+        copiatexto(ll.conexion, " 0:01");
+      entregallamada(ll);
+      return true;
+    } else if (c == '=' && hay(p.linea, p.largo, 12, "CONN")) {  // a second connect: the call is dropped
+      pausa();
+      return false;
+    } else if (c == '*' && (hay(p.linea, p.largo, 12, "S") || hay(p.linea, p.largo, 12, "R"))) {
+      tomabytes(p, ll);
+    } else if (c == '%' && hay(p.linea, p.largo, 12, "E")) {
+      const char* q = busca(p.linea, p.largo, 22, '(');
+      if (q && p.direccion == 2)
+        ll.recibidos = numero(q + 1);
+      else if (q)
+        ll.enviados = numero(q + 1);  // sent also when no transfer line came before
+    } else if (esfecha(p.linea)) {
+      tomafecha(p);
+    } else if (c == '$') {
+      leefinal(p.linea, p.largo, ll);
+      entregallamada(ll);
+      pausa();
+      pausa();
+      return false;
+    }
+  }
+}
+
+resumenlog procesalog() {
+  pasadarec p{ficherolog = abrelineas(LOG)};
+  if (!p.f) {
     muestraerror("ERROR: %s no encontrado.\n", LOG);
     sistema->termina(CODIGOERROR);
   }
   llamadarec ll{};
-  char fecha[9] = "";
-  char conectado[9], ultimo[9];
-  int16_t dia = -1;
-  int direccion = 0;      // of the latest transfer line of the pass: 0 none, 1 sent, 2 received
-  bool otravez = false;   // the line in hand is handled again from the top
-  bool hayfecha = false;  // calls before the first date line have no date: counted, not priced
-  bool pasada = false;    // the current date is after the end of the window
-  char* linea = nullptr;
-  int largo = 0;  // of the line in hand
-  auto lee = [&] {
-    linea = leelinea(f);
-    largo = linea ? f->largo : 0;
-    return linea;
-  };
-  bool fin = false;
-  auto esfecha = [&] { return linea[0] == '-' && linea[1] == '-'; };
-  // Wherever a date line stands, it is the date of the calls after it; the end of the window is
-  // tested on the next line of the main loop.
-  auto tomafecha = [&] {
-    dia = diasemana(linea);
-    leefecha(linea, fecha);
-    hayfecha = true;
-    pasada = fechafin[0] && comparafecha(fecha, fechafin) > 0;
-  };
-
-  if (fechaini[0]) {
-    // Nothing before the first date line of the window is looked at.
-    for (;;) {
-      lee();
-      if (!linea) {
-        fin = true;
-        break;
+  bool enmano = fechaini[0] != '\0';  // the line in hand is handled again from the top
+  if (!enmano || buscainicio(p))
+    while (enmano || lee(p)) {
+      enmano = false;
+      bool delinea = esfecha(p.linea);
+      if (delinea) tomafecha(p);
+      if (p.pasada) break;
+      if (delinea || p.linea[0] != '+' || !hay(p.linea, p.largo, 12, "Call")) continue;
+      if (!empiezallamada(p, ll)) continue;
+      if (!lee(p)) break;
+      if (p.linea[0] != '=' || !hay(p.linea, p.largo, 12, "CONN")) {  // the call never connected
+        enmano = hay(p.linea, p.largo, 12, "Call") || esfecha(p.linea);  // a new call or a new date
+        continue;
       }
-      if (!esfecha()) continue;
-      leefecha(linea, fecha);
-      if (comparafecha(fecha, fechaini) >= 0) {
-        otravez = true;
-        break;
-      }
-      pausa();
+      char conectado[9];
+      sello(p.linea, p.largo, conectado);
+      enmano = siguellamada(p, ll, conectado);
+      if (!p.linea) break;
     }
-  }
-
-  while (!fin) {
-    conectado[0] = ultimo[0] = '\0';
-    if (!otravez && !lee()) break;
-    otravez = false;
-    bool delinea = esfecha();
-    if (delinea) tomafecha();
-    if (pasada) break;
-    if (delinea) continue;
-    if (linea[0] != '+' || !hay(linea, largo, 12, "Call")) continue;
-    if (!hayfecha) {
-      if (llamadassinfecha < INT32_MAX) ++llamadassinfecha;
-      continue;
-    }
-    leellamada(linea, largo, ll);
-    if (filtrobbs[0] && comparabbs(ll.nombre, filtrobbs) != 0) continue;
-    ll.enviados = ll.recibidos = 0;
-    buscabbs(ll.direccion, ll.nombre);
-    if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) continue;
-    trozo(linea, 2, 8, ll.hora);
-    copiatexto(ll.fecha, fecha);
-    ll.dia = dia;
-    ll.numeros = fechaactual;
-
-    if (!lee()) break;
-    if (linea[0] != '=' || !hay(linea, largo, 12, "CONN")) {
-      ll.nombre[0] = '\0';  // the call never connected
-      otravez = hay(linea, largo, 12, "Call") || esfecha();  // a new call or a new date
-      continue;
-    }
-    sello(linea, largo, conectado);
-
-    for (;;) {
-      lee();
-      if (!linea) {  // the log ends inside the connection: the call is dropped
-        ll.nombre[0] = ll.conexion[0] = '\0';
-        pausa();
-        break;
-      }
-      char c = linea[0];
-      if (c == '?') {
-        sello(linea, largo, ultimo);
-      } else if (c == '+' && hay(linea, largo, 12, "Call")) {
-        // The next call begins: this one is priced by its stamps and the new line handled again.
-        if (ultimo[0])
-          tiempoconexion(ll.conexion, conectado, ultimo);
-        else
-          copiatexto(ll.conexion, " 0:01");
-        entregallamada(ll);
-        otravez = true;
-        break;
-      } else if (c == '=' && hay(linea, largo, 12, "CONN")) {  // a second connect: the call is dropped
-        ll.nombre[0] = ll.conexion[0] = '\0';
-        pausa();
-        break;
-      } else if (c == '*' && (hay(linea, largo, 12, "S") || hay(linea, largo, 12, "R"))) {
-        bool enviado = linea[12] == 'S';
-        direccion = enviado ? 1 : 2;
-        int32_t n = bytestransferencia(linea, largo);
-        if (enviado)
-          ll.enviados = suma32(ll.enviados, n);
-        else
-          ll.recibidos = suma32(ll.recibidos, n);
-      } else if (c == '%' && hay(linea, largo, 12, "E")) {
-        const char* p = busca(linea, largo, 22, '(');
-        if (p && direccion == 2)
-          ll.recibidos = numero(p + 1);
-        else if (p)
-          ll.enviados = numero(p + 1);  // sent also when no transfer line came before
-      } else if (esfecha()) {
-        tomafecha();
-      } else if (c == '$') {
-        leefinal(linea, largo, ll);
-        entregallamada(ll);
-        pausa();
-        ll.nombre[0] = ll.conexion[0] = '\0';
-        pausa();
-        break;
-      }
-    }
-    fin = !linea;
-  }
   // A log that could not be read to its end is no complete run: its report would leave calls out.
-  if (errorlineas(f)) {
+  if (errorlineas(p.f)) {
     muestraerror("ERROR: Imposible leer fichero %s\r\n", LOG);
     sistema->termina(CODIGOERROR);
   }
-  cierralineas(f);
+  cierralineas(p.f);
   ficherolog = nullptr;
   if (fdatos) {
     cierrainforme(fdatos, "NIVARO.DAT");
     fdatos = nullptr;
   }
+  return p.resumen;
 }

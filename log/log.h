@@ -10,11 +10,14 @@ struct fecharec {
 };
 extern fecharec fechaactual;  // the latest date line; all 0 before the first one
 extern const char* direccionactual;  // the node address of the call being priced; "" outside one
-// The call lines before the first date line of the log, connected or not and whatever the filters:
-// they have no date to be priced on, and the run says how many it left out.
-extern int32_t llamadassinfecha;
+// What the pass tells the run beside the totals.
+struct resumenlog {
+  // The call lines before the first date line of the log, connected or not and whatever the
+  // filters: they have no date to be priced on, and the run says how many it left out.
+  int32_t sinfecha;
+};
 
-void procesalog();  // the whole pass; ends the program on a missing log or a bad date line
+resumenlog procesalog();  // the whole pass; ends the program on a missing log or a bad date line
 
 void leefecha(const char* linea, char* fecha);  // fecha holds 9: "%2.2s/%2.2d/%2.2s"; sets fechaactual
 int16_t diasemana(const char* linea);           // 0 Monday to 6 Sunday, -1

@@ -9,10 +9,11 @@
 #include "config/directorio.h"
 #include "cost/cost.h"
 #include "log/identifica.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "screen/multitasker.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(leefecha, TakesDayMonthAndYearFromTheirColumns) {
   struct {
@@ -58,7 +59,8 @@ TEST(comparafecha, YearThenMonthThenDay) {
     int signo;
   } casos[] = {
       {"05/09/91", "05/09/91", 0}, {"06/09/91", "05/09/91", 1}, {"31/08/91", "01/09/91", -1},
-      {"01/01/92", "31/12/91", 1}, {"31/12/99", "01/01/00", 1},  // two digits: 00 comes before 99
+      {"01/01/92", "31/12/91", 1}, {"31/12/99", "01/01/00", -1},  // 00 is 2000, after 1999
+      {"01/01/80", "31/12/79", -1}, {" 1/01/00", "01/01/00", 0},  // a day as the log writes it
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.a) + " " + c.b);
@@ -256,8 +258,8 @@ TEST(procesalog, CallCountsInTheMonthOfItsCallLine) {
       "= 00:10:10  CONNECT 2400\n"
       "$ 00:11:00  Fin, 0:50 0\n";
   EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
-  EXPECT_EQ(1, meses[9].llamadas);
-  EXPECT_EQ(1, meses[10].llamadas);
+  EXPECT_EQ(1, totalmes(1991, 10).llamadas);
+  EXPECT_EQ(1, totalmes(1991, 11).llamadas);
   EXPECT_EQ(1, fechaactual.dia);  // the date of the log is the latest date line again
   EXPECT_EQ(11, fechaactual.mes);
 }
@@ -290,9 +292,60 @@ TEST(procesalog, CountsTheCallsBeforeTheFirstDateLine) {
     copiatexto(filtrobbs, c.bbs);
     filtrogrupo = c.grupo;
     e.fs.ficheros["FD.LOG"] = c.log;
-    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
-    EXPECT_EQ(c.antes, llamadassinfecha);
+    resumenlog r{};
+    EXPECT_EQ(-1, e.codigosalida([&] { r = procesalog(); }));
+    EXPECT_EQ(c.antes, r.sinfecha);
     EXPECT_EQ(c.identificadas, ndircache);
     EXPECT_EQ(0, directorio[0]->llamadas);
+  }
+}
+
+// The window compares dates by the year rule: 99 is 1999, 00 is 2000.
+TEST(procesalog, WindowAcrossTheTurnOfTheCentury) {
+  const char* log =
+      "----------  Fri 31 Dec 99\n" LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n"
+      "----------  Sat 01 Jan 00\n" LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n";
+  struct {
+    const char *inicio, *fin;
+    int32_t llamadas;
+  } casos[] = {
+      {"", "31/12/99", 1}, {"", "01/01/00", 2}, {"01/01/00", "", 1}, {"31/12/99", "", 2}, {"02/01/00", "", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.inicio) + " - " + c.fin);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(fechaini, c.inicio);
+    copiatexto(fechafin, c.fin);
+    e.fs.ficheros["FD.LOG"] = log;
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.llamadas, directorio[0]->llamadas);
+  }
+}
+
+// An end line's connect time is read whole, M:SS with any minutes or H:MM:SS, and priced in full;
+// the report shows it as given, its line widened where it needs to be.
+TEST(procesalog, SessionsOfAnyLengthArePricedWhole) {
+  struct {
+    const char* final;  // the end line, or the stamp line before the next call
+    const char* tiempo;
+    int64_t centimos;  // steps of 60 s at 10 plus the fixed charge of 1
+  } casos[] = {
+      {"$ 11:00:00  Sesion, 59:59 0", " 59:59", 60100},
+      {"$ 11:40:00  Sesion, 100:00 0", "100:00", 100100},
+      {"$ 12:03:45  Session, 123:45 online", "123:45", 124100},
+      {"$ 20:00:20  Session, 600:20 online", "600:20", 601100},
+      {"$ 11:15:20  Session, 1:15:20 online", "1:15:20", 76100},
+      {"$ 11:15:20  Session, 1:15:2 online", "1:15:", 2100},  // not of either form: cut as always
+      {"? 11:40:05  stamp\n+ 12:00:00  Calling Club, 1:1/1", "100:00", 100100},  // from 10:00:05
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.final);
+    entornoprueba e;
+    nodominimo(e);
+    e.fs.ficheros["FD.LOG"] = std::string(FECHA LLAMADA CONECTA) + c.final + "\n";
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    EXPECT_EQ(c.centimos, costetotal);
+    EXPECT_NE(std::string::npos, e.vista.normal.find(std::string(" ") + c.tiempo + " "));
   }
 }

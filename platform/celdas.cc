@@ -12,8 +12,16 @@ const std::array<celda, COLUMNAS * FILAS>& consolavirtual::celdas() const {
   return memoria;
 }
 
+void consolavirtual::limpia() const {
+  if (filalimpia < 0) return;
+  celda* c = &anillo[static_cast<std::size_t>(filalimpia * (der - izq + 1) + (limpiadesde - izq))];
+  std::fill(c, c + (der - limpiadesde + 1), celda{' ', atributolimpio});
+  filalimpia = -1;
+}
+
 void consolavirtual::asienta() const {
   if (!enanillo) return;
+  limpia();
   int ancho = der - izq + 1, alto = aba - arr + 1;
   for (int f = 0; f < alto; ++f) {
     const celda* origen = &anillo[static_cast<std::size_t>(((arriba + f) % alto) * ancho)];
@@ -55,7 +63,7 @@ void consolavirtual::colorfondo(int color) {
 void consolavirtual::borraventana() {
   asienta();
   for (int f = arr; f <= aba; ++f)
-    for (int c = izq; c <= der; ++c) memoria[(f - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+    for (int c = izq; c <= der; ++c) memoria[static_cast<std::size_t>((f - 1) * COLUMNAS + (c - 1))] = celda{' ', atributo};
   x = izq;
   y = arr;
   if (vista) vista->cambio();
@@ -63,7 +71,7 @@ void consolavirtual::borraventana() {
 
 void consolavirtual::borrafinlinea() {
   asienta();
-  for (int c = x; c <= der; ++c) memoria[(y - 1) * COLUMNAS + (c - 1)] = celda{' ', atributo};
+  for (int c = x; c <= der; ++c) memoria[static_cast<std::size_t>((y - 1) * COLUMNAS + (c - 1))] = celda{' ', atributo};
   if (vista) vista->cambio();
 }
 
@@ -90,13 +98,21 @@ void consolavirtual::avanzafila() {
     arriba = 0;
     enanillo = true;
   }
-  celda* nueva = &anillo[static_cast<std::size_t>(arriba * ancho)];  // the old top row becomes the bottom
-  std::fill(nueva, nueva + ancho, celda{' ', atributo});
+  limpia();
+  filalimpia = arriba;  // the old top row becomes the bottom
+  limpiadesde = izq;
+  atributolimpio = atributo;
   if (++arriba == alto) arriba = 0;
 }
 
-void consolavirtual::escribe(const char* texto, clasetexto clase) {
-  if (vista) vista->salida(texto, clase);
+void consolavirtual::escribe(const char* texto, clasetexto clase, std::size_t propios) {
+  if (vista) {
+    if (propios > 0)
+      vista->salidapropia(texto, clase, propios);
+    else
+      vista->salida(texto, clase);
+    if (!vista->veceldas) return;
+  }
   const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
   while (*p) {
     switch (*p) {
@@ -122,6 +138,14 @@ void consolavirtual::escribe(const char* texto, clasetexto clase) {
         const unsigned char* fin = p + std::strcspn(reinterpret_cast<const char*>(p), "\a\b\r\n");
         while (p < fin) {
           int n = std::min(der - x + 1, static_cast<int>(fin - p));
+          if (filalimpia >= 0 && y == aba) {  // the row the scroll brought in: only a gap is blanked
+            if (x > limpiadesde) {
+              celda* hueco = celdaen(limpiadesde, y);
+              std::fill(hueco, hueco + (x - limpiadesde), celda{' ', atributolimpio});
+            }
+            limpiadesde = std::max(limpiadesde, x + n);
+            if (limpiadesde > der) filalimpia = -1;
+          }
           celda* c = celdaen(x, y);
           for (int i = 0; i < n; ++i) c[i] = celda{p[i], atributo};
           p += n;
@@ -152,12 +176,13 @@ void consolavirtual::ponecursor(uint8_t inicio, uint8_t fin) {
 void consolavirtual::caracterbios(uint8_t c, uint8_t atrib, int n) {
   asienta();
   // The BIOS writes on along the row and into the following rows; it stops at the end of the screen.
-  for (int i = (y - 1) * COLUMNAS + (x - 1); n > 0 && i < COLUMNAS * FILAS; ++i, --n) memoria[i] = celda{c, atrib};
+  for (int i = (y - 1) * COLUMNAS + (x - 1); n > 0 && i < COLUMNAS * FILAS; ++i, --n)
+    memoria[static_cast<std::size_t>(i)] = celda{c, atrib};
   if (vista) vista->cambio();
 }
 
 std::string consolavirtual::fila(int f) const {
   std::string s(COLUMNAS, ' ');
-  for (int c = 1; c <= COLUMNAS; ++c) s[c - 1] = static_cast<char>(en(c, f).caracter);
+  for (int c = 1; c <= COLUMNAS; ++c) s[static_cast<std::size_t>(c - 1)] = static_cast<char>(en(c, f).caracter);
   return s;
 }

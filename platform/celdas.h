@@ -18,8 +18,13 @@ struct celda {
 
 struct presentador {  // what shows the cells: a terminal, a pipe, nothing
   virtual ~presentador() = default;
+  // Whether it shows the cells at all. One that does not (plain mode) is only handed the text: the
+  // console then draws nothing into its cells, which keep what the other calls made of them.
+  bool veceldas = true;
   // Every formatted output with its kind, before its cells are written.
   virtual void salida(const char* texto, clasetexto clase) = 0;
+  // The same for a text whose first `propios` bytes are printable ASCII (see consola::escribe).
+  virtual void salidapropia(const char* texto, clasetexto clase, std::size_t /*propios*/) { salida(texto, clase); }
   virtual void cambio() {}          // cells, cursor or cursor shape changed
   virtual void antesdeerror() {}    // something else is about to write to the terminal
   virtual void antesdeesperar() {}  // the program is about to wait for input: show what has changed
@@ -42,7 +47,7 @@ struct consolavirtual : consola {
   void irxy(int nx, int ny) override;
   int posx() override { return x - izq + 1; }
   int posy() override { return y - arr + 1; }
-  void escribe(const char* texto, clasetexto clase = clasetexto::normal) override;
+  void escribe(const char* texto, clasetexto clase = clasetexto::normal, std::size_t propios = 0) override;
   uint8_t atributoactual() override { return atributo; }
   void leecursor(uint8_t* inicio, uint8_t* fin) override;
   void ponecursor(uint8_t inicio, uint8_t fin) override;
@@ -51,7 +56,9 @@ struct consolavirtual : consola {
   // For presenters and tests: every cell, row by row; one cell (1-based column and row); the text of
   // one row (80 bytes of code page 437).
   const std::array<celda, COLUMNAS * FILAS>& celdas() const;
-  const celda& en(int columna, int fila) const { return celdas()[(fila - 1) * COLUMNAS + (columna - 1)]; }
+  const celda& en(int columna, int fila) const {
+    return celdas()[static_cast<std::size_t>((fila - 1) * COLUMNAS + (columna - 1))];
+  }
   std::string fila(int fila) const;
 
  private:
@@ -66,4 +73,11 @@ struct consolavirtual : consola {
   mutable bool enanillo = false;
   mutable std::array<celda, COLUMNAS * FILAS> anillo;
   int arriba = 0;  // the ring row that holds the top row of the window
+  // The row a scroll brought in at the bottom is blank, but most of it is written over at once: it is
+  // blanked, in the attribute of the scroll, only where no text has been written since, from
+  // `limpiadesde` (an absolute column) to the right edge, when anything else is to meet it.
+  mutable int filalimpia = -1;  // its ring row, or -1 when nothing is left to blank
+  mutable int limpiadesde = 0;
+  mutable uint8_t atributolimpio = 0;
+  void limpia() const;  // blanks what is left of that row
 };

@@ -125,3 +125,43 @@ TEST(consolavirtual, LongTextFillsRowAfterRow) {
   EXPECT_EQ(3, c.posx());
   EXPECT_EQ(3, c.posy());
 }
+
+// The row a scroll brings in is blank in the attribute of the scroll wherever no text went since, on
+// either side of text written into it later and in another colour, and whether it is read at once or
+// after it has moved up.
+TEST(consolavirtual, ScrolledInRowIsBlankAroundTheTextWrittenIntoIt) {
+  consolavirtual c;
+  c.ventana(1, 1, 10, 2);
+  c.colorfondo(1);
+  c.escribe("uno\r\ndos\r\n");  // the window scrolls: the new bottom row is blank in 0x17
+  c.colorfondo(2);
+  c.irxy(4, 2);
+  c.escribe("xy");  // in 0x27, with a gap before it
+  c.escribe("\bz");  // back over what it wrote
+  EXPECT_EQ("dos       ", c.fila(1).substr(0, 10));
+  EXPECT_EQ("   xz     ", c.fila(2).substr(0, 10));
+  const uint8_t esperado[10] = {0x17, 0x17, 0x17, 0x27, 0x27, 0x17, 0x17, 0x17, 0x17, 0x17};
+  for (int col = 1; col <= 10; ++col) EXPECT_EQ(esperado[col - 1], c.en(col, 2).atributo) << col;
+  c.colorfondo(3);
+  c.irxy(2, 2);
+  c.escribe("w\r\n");  // not read in between: the row is blanked as it moves up
+  EXPECT_EQ(" w xz     ", c.fila(1).substr(0, 10));
+  EXPECT_EQ(0x17, c.en(10, 1).atributo);
+  EXPECT_EQ(0x37, c.en(1, 2).atributo);
+  EXPECT_EQ(std::string(10, ' '), c.fila(2).substr(0, 10));
+}
+
+// A presenter that shows no cells (plain mode) is handed every text; the console draws none of it.
+TEST(consolavirtual, PresenterWithoutCellsIsOnlyHandedTheText) {
+  struct sinceldas : presentador {
+    std::string recibido;
+    void salida(const char* texto, clasetexto) override { recibido += texto; }
+  } vista;
+  vista.veceldas = false;
+  consolavirtual c;
+  c.vista = &vista;
+  c.escribe("uno\r\n");
+  c.escribe("dos", clasetexto::error);
+  EXPECT_EQ("uno\r\ndos", vista.recibido);
+  EXPECT_EQ(std::string(COLUMNAS, ' '), c.fila(1));
+}

@@ -1,6 +1,8 @@
 // cp437.h: the characters of code page 437 as Unicode, both ways.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 // The byte as UTF-8, appended to the text; control codes stay what they are.
@@ -9,3 +11,13 @@ void cp437autf8(unsigned char c, std::string& destino);
 void glifocp437(unsigned char c, std::string& destino);
 // The code page 437 byte of a Unicode character (ASCII as itself), or -1 when it has none.
 int cp437de(char32_t u);
+// Printable ASCII, 0x20 to 0x7E: the same byte in code page 437, in UTF-8 and on the screen.
+inline bool imprimible(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+// The length of the text, and in *imprimibles whether every character of it is: in one walk.
+inline std::size_t midetexto(const char* texto, bool* imprimibles) {
+  const char* p = texto;
+  while (imprimible(static_cast<unsigned char>(*p))) ++p;
+  *imprimibles = *p == '\0';
+  if (*p != '\0') p += std::strlen(p);
+  return static_cast<std::size_t>(p - texto);
+}

@@ -6,7 +6,7 @@
 
 TEST(cp437autf8, BoxLinesShadesAndAccents) {
   std::string s;
-  for (unsigned char c : {0xDA, 0xC4, 0xB0, 0xA4, 0x41}) cp437autf8(c, s);
+  for (unsigned c : {0xDAu, 0xC4u, 0xB0u, 0xA4u, 0x41u}) cp437autf8(static_cast<unsigned char>(c), s);
   EXPECT_EQ("┌─░ñA", s);
 }
 
@@ -29,9 +29,9 @@ TEST(cp437de, TheHighHalfBothWaysAndNothingElse) {
   for (int c = 0x80; c <= 0xFF; ++c) {
     std::string s;
     cp437autf8(static_cast<unsigned char>(c), s);
-    char32_t u = static_cast<unsigned char>(s[0]) < 0xE0
-                     ? ((s[0] & 0x1F) << 6) | (s[1] & 0x3F)
-                     : ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+    auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+    char32_t u = b(0) < 0xE0 ? ((b(0) & 0x1F) << 6) | (b(1) & 0x3F)
+                             : ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
     EXPECT_EQ(c, cp437de(u)) << c;
   }
   EXPECT_EQ('A', cp437de(U'A'));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comunes.h"
 #include "platform/linux.h"
 #include "platform/transaccion.h"
 
@@ -19,11 +20,10 @@ static bool existe(const std::string& ruta) {
   return ::lstat(ruta.c_str(), &st) == 0;
 }
 
-static unsigned char mayusculanombre(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 static bool igualsincaso(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
-    if (mayusculanombre(static_cast<unsigned char>(*a)) != mayusculanombre(static_cast<unsigned char>(*b))) return false;
+    if (mayuscula(static_cast<unsigned char>(*a)) != mayuscula(static_cast<unsigned char>(*b))) return false;
   return *a == *b;
 }
 
@@ -75,8 +75,8 @@ bool coincidepatron(const char* patron, const char* nombre) {
     if (*patron == '*') {
       estrella = patron++;
       tomado = nombre;
-    } else if (*patron && (*patron == '?' || mayusculanombre(static_cast<unsigned char>(*patron)) ==
-                                                 mayusculanombre(static_cast<unsigned char>(*nombre)))) {
+    } else if (*patron && (*patron == '?' || mayuscula(static_cast<unsigned char>(*patron)) ==
+                                                 mayuscula(static_cast<unsigned char>(*nombre)))) {
       ++patron;
       ++nombre;
     } else if (estrella) {

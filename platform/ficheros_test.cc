@@ -15,7 +15,7 @@
 
 #include "platform/flujo.h"
 #include "platform/linux.h"
-#include "platform/testing.h"
+#include "testing/programa.h"
 
 TEST(resuelvenombre, MatchesComponentsWithoutRegardToCase) {
   carpetaprueba temporal;

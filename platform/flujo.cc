@@ -82,6 +82,15 @@ void formatea(textoformado& t, const char* formato, va_list args) {
   va_end(copia);
 }
 
+std::string formateado(const char* formato, ...) {
+  textoformado t;
+  va_list args;
+  va_start(args, formato);
+  formatea(t, formato, args);
+  va_end(args);
+  return t.texto ? t.texto : "";
+}
+
 void imprimeflujo(flujo* f, const char* formato, ...) {
   textoformado t;
   va_list args;

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 struct flujo;
@@ -18,6 +19,8 @@ struct textoformado {
   const char* texto = nullptr;  // the result, or nullptr when the format failed
 };
 void formatea(textoformado& t, const char* formato, va_list args) __attribute__((format(printf, 2, 0)));
+// The same as a string, empty when the format failed.
+std::string formateado(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 
 // "w" text, a new file under the name; "a" text, appended to what the name holds; "wb" binary, a new
 // file; "m" text, a new stored message (the name it is begun under); "rb" binary, a file of the

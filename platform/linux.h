@@ -58,6 +58,7 @@ struct presentadorplano : presentador {
   presentadorplano(const presentadorplano&) = delete;
   presentadorplano& operator=(const presentadorplano&) = delete;
   void salida(const char* texto, clasetexto clase) override;
+  void salidapropia(const char* texto, clasetexto clase, std::size_t propios) override;
   void antesdeerror() override;
   void final() override;
 

@@ -10,7 +10,9 @@ static void escribeen(void* destino, const char* bytes, std::size_t n) {
   std::fwrite(bytes, 1, n, static_cast<std::FILE*>(destino));
 }
 
-presentadorplano::presentadorplano() : pendientes{pendiente, sizeof pendiente, 0, escribenormal, this} {}
+presentadorplano::presentadorplano() : pendientes{pendiente, sizeof pendiente, 0, escribenormal, this} {
+  veceldas = false;
+}
 
 // The ordinary text goes to `normal` while it takes it. A pipe whose reader has gone (a pager quit
 // early) takes nothing more, and that is no error; any other failure is told once. The run goes on
@@ -30,11 +32,14 @@ void presentadorplano::vacia() {
   if (!cerrada && std::fflush(normal) != 0) fallo(errno);
 }
 
-void presentadorplano::salida(const char* texto, clasetexto clase) {
+void presentadorplano::salida(const char* texto, clasetexto clase) { salidapropia(texto, clase, 0); }
+
+void presentadorplano::salidapropia(const char* texto, clasetexto clase, std::size_t propios) {
   if (clase == clasetexto::adorno) return;
   if (clase == clasetexto::normal) {
     if (cerrada) return;
-    ponutf8(pendientes, texto);
+    ponbytes(pendientes, texto, propios);  // printable ASCII: nothing to convert
+    ponutf8(pendientes, texto + propios);
     if (inmediato) vacia();
     return;
   }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/linux.h"
-#include "platform/testing.h"
+#include "testing/programa.h"
 
 TEST(presentadorplano, LinesInUtf8WithoutCarriageReturns) {
   presentadorplano p;
@@ -69,4 +69,21 @@ TEST(presentadorplano, StandardOutputThatFailsIsToldOnceUnlessItIsAClosedPipe) {
     std::fclose(p.errores);
   }
   std::signal(SIGPIPE, antes);
+}
+
+// The bytes the program vouches for go on as they are, the rest of the text as always; an error line
+// or decoration goes its own way whatever it vouches for.
+TEST(presentadorplano, VouchedBytesGoAsTheyAreAndTheRestIsConverted) {
+  presentadorplano p;
+  p.normal = std::tmpfile();
+  p.errores = std::tmpfile();
+  p.salidapropia(" 10:00:00  42\r\n", clasetexto::normal, 13);
+  p.salidapropia("ok \xA4\r\n", clasetexto::normal, 3);
+  p.salidapropia("ERROR \xB0\r\n", clasetexto::error, 6);
+  p.salidapropia("  Desqview  ", clasetexto::adorno, 12);
+  p.final();
+  EXPECT_EQ(" 10:00:00  42\nok ñ\n", contenidode(p.normal));
+  EXPECT_EQ("ERROR ░\n", contenidode(p.errores));
+  std::fclose(p.normal);
+  std::fclose(p.errores);
 }

@@ -23,8 +23,10 @@ struct consola {  // the 80x25 text screen: cells of character and attribute
   virtual void irxy(int x, int y) = 0;                         // relative to the window; outside: ignored
   virtual int posx() = 0;                                      // cursor column within the window
   virtual int posy() = 0;                                      // cursor row within the window
-  // Formatted output at the cursor in the current attribute; callers send their own "\r\n".
-  virtual void escribe(const char* texto, clasetexto clase = clasetexto::normal) = 0;
+  // Formatted output at the cursor in the current attribute; callers send their own "\r\n". The first
+  // `propios` bytes are printable ASCII that the program formatted or looked at itself: plain mode
+  // passes them on as they are.
+  virtual void escribe(const char* texto, clasetexto clase = clasetexto::normal, std::size_t propios = 0) = 0;
   virtual uint8_t atributoactual() = 0;
   virtual void leecursor(uint8_t* inicio, uint8_t* fin) = 0;   // BIOS cursor shape, scan lines
   virtual void ponecursor(uint8_t inicio, uint8_t fin) = 0;    // start below end hides the cursor

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/linux.h"
-#include "platform/testing.h"
+#include "testing/programa.h"
 
 static int64_t ahora = 1000;
 static int lecturas = 0;

@@ -1,10 +1,8 @@
-// testing.h: the test doubles of the three seams and the fixture that puts them in place.
-// A test builds one `entornoprueba`, which installs a fresh virtual screen, an in-memory file system
-// and a multitasker fake, and puts every module's state back to its start values.
+// testing.h: the test doubles of the seam: an in-memory file system and process, a multitasker
+// fake and a presenter that records what it is given. The fixture that puts them in place, with
+// everything else the tests share, is in testing/.
 #pragma once
 
-#include <cstdio>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -76,64 +74,3 @@ struct presentadorprueba : presentador {
   std::string normal, error, adorno;
   void salida(const char* texto, clasetexto clase) override;
 };
-
-struct entornoprueba {
-  consolavirtual con;
-  dosfalso fs;
-  multitareafalsa dv;
-  presentadorprueba vista;
-
-  entornoprueba();
-  ~entornoprueba();
-  // Runs fn as the program would run: returns the code given to termina(), or -1 when fn returned;
-  // either way the exit handlers have run.
-  int codigosalida(const std::function<void()>& fn);
-  std::string fila(int n) const { return con.fila(n); }
-};
-
-// Puts the state of every module back to what it is when the program starts.
-void reiniciatodo();
-
-// Reads the text as NIVARO.CFG of the fake file system: the exit code, or -1 when all of it was taken.
-int leeconfigprueba(entornoprueba& e, const std::string& texto);
-struct bbsrec;
-// A node with the log FD.LOG, steps at 10, one band for every day and time, the call type Local (fixed
-// charge 1, steps of 60 seconds) and its one BBS Club, whose entry it returns.
-bbsrec* nodominimo(entornoprueba& e);
-
-// The lines that the line reader hands out for a file: text mode applied to the whole file first
-// (CR and NUL dropped, nothing from a Ctrl-Z on), then a buffer of 4096 bytes refilled in whole
-// multiples of 512, one plain step after another, as the reader is meant to behave.
-std::vector<std::string> lineasesperadas(const std::string& contenido);
-
-// Helpers for tests that run the real program in a temporary folder.
-// A new empty folder under $TMPDIR (or /tmp), removed with all it holds when the test ends, pass or fail.
-struct carpetaprueba {
-  carpetaprueba();
-  ~carpetaprueba();
-  carpetaprueba(const carpetaprueba&) = delete;
-  carpetaprueba& operator=(const carpetaprueba&) = delete;
-  std::string ruta;  // empty when no folder could be made
-};
-// The folder made the current one while it lives: the node folder of the run's commit, where its
-// journal goes, so that tests that run at once do not share one.
-struct enlacarpeta {
-  explicit enlacarpeta(const std::string& carpeta);
-  ~enlacarpeta();
-  enlacarpeta(const enlacarpeta&) = delete;
-  enlacarpeta& operator=(const enlacarpeta&) = delete;
-  std::string antes;
-};
-void escribefichero(const std::string& ruta, const std::string& contenido);
-std::string leefichero(const std::string& ruta);           // empty when missing
-std::string contenidode(std::FILE* f);                     // all a stream written by the test holds
-bool existefichero(const std::string& ruta);
-// Every file and folder below the folder, by its path, with the contents of each file ("/" for a
-// folder): what a run that writes nothing must leave as it found it.
-std::map<std::string, std::string> fotocarpeta(const std::string& carpeta);
-struct resultado {
-  int codigo;
-  std::string salida, error;
-};
-// Runs the nivaro binary (NIVARO_BIN) in the folder with the arguments, stdout and stderr captured.
-resultado ejecutanivaro(const std::string& carpeta, const std::vector<std::string>& argumentos);

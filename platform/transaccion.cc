@@ -660,3 +660,4 @@ void reiniciatransaccion() {
   if (retenidas) ::sigprocmask(SIG_SETMASK, &antesdelcommit, nullptr);
   retenidas = false;
 }
+

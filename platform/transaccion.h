@@ -43,4 +43,6 @@ int recuperadiario(bool deshacer, std::string* fallo);
 
 extern const char nombrediario[];  // the journal, in the node folder
 
-void reiniciatransaccion();  // a fresh start: nothing pending, no folder swept, the signals let go
+// The state a process starts with: every temporary still there removed, no folder swept yet, the
+// signals that the commit holds let go.
+void reiniciatransaccion();

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/linux.h"
-#include "platform/testing.h"
+#include "testing/programa.h"
 
 namespace {
 

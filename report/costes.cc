@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "cost/cost.h"
+#include "cost/iva.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/formato.h"
@@ -39,13 +40,9 @@ static void cabecerabbs(flujo* f, bool fichero) {
                "       -------------------------  --------  --------  --------  -------");
 }
 
-static void totalesbbs(flujo* f, int64_t iva, int64_t total) {
+static void totalesbbs(flujo* f, const piefactura& t) {
   imprimeflujo(f, "%s\n", "       ----------------------------------------------------------------");
-  imprimeflujo(f, "                                              Total.........: %s\n",
-               importecentimos(costetotal, 9).texto);
-  imprimeflujo(f, "                                              %2.2d%% IVA.......: %s\n", IMPUESTO,
-               importecentimos(iva, 9).texto);
-  imprimeflujo(f, "                                              Total factura.: %s\n", importecentimos(total, 9).texto);
+  for (int i = 0; i < t.n; ++i) escribeflujo(f, t.linea[i]);
 }
 
 void informebbs() {
@@ -66,10 +63,9 @@ void informebbs() {
     escribeflujo(f, linea);
     if (fmensaje != nullptr) escribeflujo(fmensaje, linea);
   }
-  int64_t iva, total;
-  impuestos(costetotal, &iva, &total);
-  if (fmensaje != nullptr) totalesbbs(fmensaje, iva, total);
-  totalesbbs(f, iva, total);
+  piefactura t = hazfactura(46, "\n");
+  if (fmensaje != nullptr) totalesbbs(fmensaje, t);
+  totalesbbs(f, t);
   cierrainforme(f, COSTE_BBS);
   cierramensaje();
 }
@@ -78,10 +74,8 @@ void informebbs() {
 struct importesmes {
   textoimporte importe, iva, total;
 };
-static importesmes importesde(int64_t centimos) {
-  int64_t iva, total;
-  impuestos(centimos, &iva, &total);
-  return {importecentimos(centimos, 7), importecentimos(iva, 7), importecentimos(total, 7)};
+static importesmes importesde(int64_t centimos, int64_t iva) {
+  return {importecentimos(centimos, 7), importecentimos(iva, 7), importecentimos(sumacentimos(centimos, iva), 7)};
 }
 
 static const char* const cabeceramesa = "         Mes         Llamadas  Importe  IVA      Total";
@@ -108,21 +102,35 @@ void informemes() {
   if (fechaini[0] != '\0') imprimeflujo(f, "\n");
   imprimeflujo(f, "%7s%s\n%7s%s\n", "", cabeceramesa, "", reglames);
 
+  // A month is printed when it cost something. Each year is named before its first month, when the
+  // printed months are of more than one year.
+  int primero = -1, ultimo = -1;  // the years of the first and the last printed month
+  for (int i = 0; i < NANIOS * 12; ++i)
+    if (meses[static_cast<std::size_t>(i)].centimos != 0) {
+      if (primero < 0) primero = i / 12;
+      ultimo = i / 12;
+    }
   int32_t llamadas = 0;
-  for (int i = 0; i < 12; ++i) {
+  int anioescrito = -1;
+  for (int i = 0; i < NANIOS * 12; ++i) {
     const mesrec& mes = meses[static_cast<std::size_t>(i)];
     if (mes.centimos == 0) continue;
-    importesmes m = importesde(mes.centimos);
+    if (primero != ultimo && i / 12 != anioescrito) {
+      anioescrito = i / 12;
+      imprimeflujo(f, "%16s%d\n", "", PRIMERANIO + anioescrito);
+      if (fmensaje != nullptr) imprimeflujo(fmensaje, "%9s%d\n", "", PRIMERANIO + anioescrito);
+    }
+    importesmes im = importesde(mes.centimos, ivames(mes.centimos, mes.porperiodo));
     // Wraps past 32 bits instead of overflowing, which no log of calls reaches.
     llamadas = static_cast<int32_t>(static_cast<uint32_t>(llamadas) + static_cast<uint32_t>(mes.llamadas));
-    imprimeflujo(f, "%10s      %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, m.importe.texto,
-                 m.iva.texto, m.total.texto);
+    imprimeflujo(f, "%10s      %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i % 12], mes.llamadas, im.importe.texto,
+                 im.iva.texto, im.total.texto);
     if (fmensaje != nullptr)
-      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i], mes.llamadas, m.importe.texto,
-                   m.iva.texto, m.total.texto);
+      imprimeflujo(fmensaje, "%8s %-10.10s  %8d  %s  %s  %s\n", "", nombresmes[i % 12], mes.llamadas,
+                   im.importe.texto, im.iva.texto, im.total.texto);
   }
-  // The IVA of the totals is that of their own amount, not the sum of the months' IVA.
-  importesmes t = importesde(costetotal);
+  // The IVA of the totals is the invoice's, that of the other reports, not the sum of the months' IVA.
+  importesmes t = importesde(costetotal, ivatotal().iva);
   if (fmensaje != nullptr) {
     imprimeflujo(fmensaje, "%s\n", cierremes);
     imprimeflujo(fmensaje, "%8s TOTALES:    %8d  %s  %s  %s\n", "", llamadas, t.importe.texto, t.iva.texto,

@@ -8,9 +8,9 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "cost/cost.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
 
 namespace {
 
@@ -85,9 +85,9 @@ const std::string cabecerames =
 TEST(informemes, WritesTheCostlyMonthsInCalendarOrder) {
   entornoprueba e;
   llenarun();
-  meses[10] = {3, 1550};
-  meses[2] = {2, 500};
-  meses[5] = {4, 0};  // only calls to unlisted BBS: no line, and not in the count
+  totalmes(1991, 11) = {3, 1550};
+  totalmes(1991, 3) = {2, 500};
+  totalmes(1991, 6) = {4, 0};  // only calls to unlisted BBS: no line, and not in the count
   EXPECT_EQ(-1, e.codigosalida([] { informemes(); }));
   // The file stands to the right of the message layout: the box 8 columns, the table 7.
   EXPECT_EQ(marco(16) + "       " + cabecerames.substr(0, 56) + "       " + cabecerames.substr(56) +
@@ -103,7 +103,7 @@ TEST(informemes, WritesTheCostlyMonthsInCalendarOrder) {
 TEST(informemes, SeptemberFillsTheNameColumn) {
   entornoprueba e;
   llenarun();
-  meses[8] = {1, 200};
+  totalmes(1991, 9) = {1, 200};
   informemes();
   EXPECT_NE(std::string::npos,
             e.fs.ficheros["COSTEMES.TXT"].find("\r\n                Septiembre         1     2.00     0.12     2.12\r\n"));
@@ -133,8 +133,8 @@ TEST(informebbs, LargeCountsAndBytesPrintWhole) {
 TEST(informemes, CallsTotalPastSixteenBits) {
   entornoprueba e;
   llenarun();
-  meses[9] = {40000, 500};
-  meses[10] = {30000, 1550};
+  totalmes(1991, 10) = {40000, 500};
+  totalmes(1991, 11) = {30000, 1550};
   informemes();
   EXPECT_NE(std::string::npos,
             e.fs.ficheros["COSTEMES.TXT"].find("\r\n                TOTALES:       70000    20.50     1.23    21.73\r\n"));
@@ -146,9 +146,9 @@ TEST(informemes, EveryRowAddsUp) {
   entornoprueba e;
   llenarun();
   IMPUESTO = 13;
-  meses[9] = {2, 45150};  // 58.695 in single precision: 58.69 beside 510.20
-  meses[10] = {1, 5};
-  meses[11] = {1, -1000};
+  totalmes(1991, 10) = {2, 45150};  // 58.695 in single precision: 58.69 beside 510.20
+  totalmes(1991, 11) = {1, 5};
+  totalmes(1991, 12) = {1, -1000};
   costetotal = 44155;
   informemes();
   EXPECT_NE(std::string::npos, e.fs.ficheros["COSTEMES.TXT"].find(
@@ -163,7 +163,7 @@ TEST(informebbs, BothMessagesCarryTheReportsAfterTheHeader) {
   entornoprueba e;
   llenarun();
   ponmensajes();
-  meses[8] = {1, 200};
+  totalmes(1991, 9) = {1, 200};
   copiatexto(fechaini, "01/03/91");
   copiatexto(fechafin, "30/11/91");
   EXPECT_EQ(-1, e.codigosalida([] {

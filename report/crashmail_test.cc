@@ -17,10 +17,12 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "log/log.h"
 #include "platform/linux.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "report/mensaje.h"
+#include "testing/entorno.h"
+#include "testing/programa.h"
 
 static bool orden(const std::string& comando) { return std::system(comando.c_str()) == 0; }
 
@@ -106,7 +108,7 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
     lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste);
     lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr);
     costetotal = 1250;
-    totalesinforme();
+    totalesinforme({});
     fallofinal fallo;
     ASSERT_EQ(0, real.real.confirma(&fallo));  // the message reaches its name as a run completes
     std::string nuestro = leefichero(d + "/net/1.msg");

@@ -4,6 +4,7 @@
 
 #include "cmdline/cmdline.h"
 #include "config/config.h"
+#include "platform/comunes.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/csv.h"
@@ -26,9 +27,8 @@ void reiniciadatos() {
 }
 
 bool fechanumeros(const char* fecha, int* dia, int* mes, int* anio) {
-  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-  if (!(cifra(fecha[0]) || fecha[0] == ' ') || !cifra(fecha[1]) || fecha[2] != '/' || !cifra(fecha[3]) ||
-      !cifra(fecha[4]) || fecha[5] != '/' || !cifra(fecha[6]) || !cifra(fecha[7]) || fecha[8] != '\0')
+  if (!(esdigito(fecha[0]) || fecha[0] == ' ') || !esdigito(fecha[1]) || fecha[2] != '/' || !esdigito(fecha[3]) ||
+      !esdigito(fecha[4]) || fecha[5] != '/' || !esdigito(fecha[6]) || !esdigito(fecha[7]) || fecha[8] != '\0')
     return false;
   *dia = (fecha[0] == ' ' ? 0 : fecha[0] - '0') * 10 + (fecha[1] - '0');
   *mes = (fecha[3] - '0') * 10 + (fecha[4] - '0');

@@ -7,9 +7,10 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "log/log.h"
-#include "platform/testing.h"
 #include "report/informe.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(fechanumeros, TwoYearDigitsAreTheYearsFrom1980To2079) {
   struct {
@@ -53,8 +54,7 @@ TEST(datos, RunWritesTheHeaderThenOneRowPerCallLine) {
       "+ 12:00:00  Calling =Formula, 4:4/4\n= 12:00:05  CONNECT\n$ 12:01:00  Fin, 0:00 0\n"
       "+ 13:00:00  Calling Nodo \x82 \"uno\", 1:1/7\n= 13:00:05  CONNECT\n$ 13:01:00  Fin, 2:00 0\n";
   EXPECT_EQ(-1, e.codigosalida([] {
-    procesalog();
-    totalesinforme();
+    totalesinforme(procesalog());
   }));
   EXPECT_EQ(
       "fecha,hora,bbs,direccion,grupo,tipo,tarifa,segundos,pasos,importe,recibidos,enviados,listada\r\n"
@@ -70,8 +70,7 @@ TEST(datos, RunWithoutCallsWritesTheHeaderAlone) {
   nodocsv(e);
   e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club, 2:2/2\n";  // it never connected
   EXPECT_EQ(-1, e.codigosalida([] {
-    procesalog();
-    totalesinforme();
+    totalesinforme(procesalog());
   }));
   EXPECT_EQ("fecha,hora,bbs,direccion,grupo,tipo,tarifa,segundos,pasos,importe,recibidos,enviados,listada\r\n",
             e.fs.ficheros["LLAMADAS.CSV"]);
@@ -84,8 +83,7 @@ TEST(datos, RunThatIsOnlyShownWritesNeitherFile) {
   solopantalla = true;
   e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club, 2:2/2\n= 10:00:05  CONNECT\n$ 10:01:00  Fin, 1:50 0\n";
   EXPECT_EQ(-1, e.codigosalida([] {
-    procesalog();
-    totalesinforme();
+    totalesinforme(procesalog());
   }));
   EXPECT_EQ(0u, e.fs.ficheros.count("LLAMADAS.CSV"));
   EXPECT_EQ(0u, e.fs.ficheros.count("COSTES.HTM"));
@@ -111,8 +109,7 @@ TEST(datos, FileThatCannotBeCreatedOrWrittenEndsTheRun) {
     (c.abre ? e.fs.nograba : e.fs.noabre).insert(c.nombre);
     e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club, 2:2/2\n= 10:00:05  CONNECT\n$ 10:01:00  Fin, 1:50 0\n";
     EXPECT_EQ(CODIGOERROR, e.codigosalida([] {
-      procesalog();
-      totalesinforme();
+      totalesinforme(procesalog());
     }));
     EXPECT_EQ(c.error, e.vista.error);
   }
@@ -141,8 +138,7 @@ TEST(datos, NameOfAnotherFileOfTheRunIsRefused) {
     e.fs.ficheros["FD.LOG"] = FECHA "+ 10:00:00  Calling Club, 2:2/2\n= 10:00:05  CONNECT\n$ 10:01:00  Fin, 1:50 0\n";
     std::string antes = e.fs.ficheros["FD.LOG"];
     int codigo = e.codigosalida([] {
-      procesalog();
-      totalesinforme();
+      totalesinforme(procesalog());
     });
     EXPECT_EQ(c.error[0] ? CODIGOERROR : -1, codigo);
     EXPECT_EQ(c.error, e.vista.error);

@@ -87,7 +87,7 @@ TEST(ponimporte, AgreesWithTwoDecimalsOnEveryKindOfFloat) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
     if (std::isnan(f)) continue;
-    float importe = static_cast<float>((azar() % 100000) * 0.01 + (azar() % 40) * 5.64);
+    float importe = static_cast<float>(static_cast<double>(azar() % 100000) * 0.01 + static_cast<double>(azar() % 40) * 5.64);
     for (double v : {static_cast<double>(f), static_cast<double>(importe)}) {
       std::string esperado = conprintf("%7.2f", v), obtenido = hecho([&](char* p) { return ponimporte<7>(p, v); });
       if (esperado != obtenido) FAIL() << "value " << v << ": " << esperado << " vs " << obtenido;
@@ -107,7 +107,9 @@ TEST(centimosimpresos, AreTheCentsTheAmountPrints) {
     uint32_t bits = static_cast<uint32_t>(azar());
     float f;
     std::memcpy(&f, &bits, sizeof f);
-    importes.push_back(i % 2 ? static_cast<float>((azar() % 100000) * 0.01 + (azar() % 40) * 5.64) : f);
+    importes.push_back(
+        i % 2 ? static_cast<float>(static_cast<double>(azar() % 100000) * 0.01 + static_cast<double>(azar() % 40) * 5.64)
+              : f);
   }
   for (float f : importes) {
     if (std::isnan(f)) continue;

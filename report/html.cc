@@ -12,6 +12,8 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "cost/iva.h"
+#include "platform/comunes.h"
 #include "platform/cp437.h"
 #include "platform/flujo.h"
 #include "report/costes.h"
@@ -25,12 +27,10 @@ struct sumarec {
   int64_t centimos;
 };
 
-constexpr int PRIMERANIO = 1980;  // two year digits cover 1980 to 2079
 static sumarec cuadricula[7][24];  // weekday (Monday first) by the hour the call began
-static sumarec mesesanio[100][12];
 static int32_t llamadas, sinlistar;
 static int32_t fueracuadricula;  // calls whose weekday or hour the log did not give
-static int32_t sinmes;           // calls whose date is not a date of a month
+static int32_t sinmes;           // calls that are in no month of the month totals
 static int primerdia, ultimodia;  // yyyymmdd of the earliest and the latest call, 0 before the first
 
 static const char* const nombresdia[7] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
@@ -39,7 +39,6 @@ static const char* const mescorto[12] = {"ene", "feb", "mar", "abr", "may", "jun
 
 void reiniciahtml() {
   std::memset(cuadricula, 0, sizeof cuadricula);
-  std::memset(mesesanio, 0, sizeof mesesanio);
   llamadas = sinlistar = fueracuadricula = sinmes = 0;
   primerdia = ultimodia = 0;
 }
@@ -54,8 +53,7 @@ static void suma(sumarec& s, int64_t centimos) {
 
 // The hour of HH:MM:SS, or -1.
 static int horade(const char* hora) {
-  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
-  if (!cifra(hora[0]) || !cifra(hora[1]) || hora[2] != ':') return -1;
+  if (!esdigito(hora[0]) || !esdigito(hora[1]) || hora[2] != ':') return -1;
   int h = (hora[0] - '0') * 10 + (hora[1] - '0');
   return h < 24 ? h : -1;
 }
@@ -70,12 +68,9 @@ void acumulahtml(const llamadadatos& ll) {
     fueracuadricula = mas(fueracuadricula, 1);
   int dia, mes, anio;
   if (fechanumeros(ll.fecha, &dia, &mes, &anio)) {
-    suma(mesesanio[anio - PRIMERANIO][mes - 1], ll.centimos);
     int n = anio * 10000 + mes * 100 + dia;
     if (primerdia == 0 || n < primerdia) primerdia = n;
     if (n > ultimodia) ultimodia = n;
-  } else {
-    sinmes = mas(sinmes, 1);
   }
 }
 
@@ -148,7 +143,7 @@ static void cabecera(std::string& s) {
        "</style>\n</head>\n<body>\n<main>\n";
 }
 
-static void presentacion(std::string& s, int64_t iva, int64_t factura) {
+static void presentacion(std::string& s, const ivafactura& iva, int64_t factura) {
   s += "<header>\n<h1>Coste de las llamadas</h1>\n<p id=\"nodo\">";
   bool algo = false;
   auto parte = [&](const char* antes, const char* valor) {
@@ -182,23 +177,34 @@ static void presentacion(std::string& s, int64_t iva, int64_t factura) {
   pon(s, " · %d %s</p>\n</header>\n", llamadas, palabrallamadas(llamadas));
   s += "<dl class=\"totales\">\n";
   pon(s, "<div><dt>Total</dt><dd id=\"total\">%s</dd></div>\n", importe(costetotal).c_str());
-  pon(s, "<div><dt>%2.2d%% IVA</dt><dd id=\"iva\">%s</dd></div>\n", IMPUESTO, importe(iva).c_str());
+  // One card for the IVA of every rate, the rates named: "12%, 13% y 15% IVA".
+  s += "<div><dt>";
+  for (int i = 0; i < iva.n; ++i)
+    pon(s, "%s%2.2d%%", i == 0 ? "" : i + 1 == iva.n ? " y " : ", ", iva.lineas[static_cast<std::size_t>(i)].tasa);
+  pon(s, " IVA</dt><dd id=\"iva\">%s</dd></div>\n", importe(iva.iva).c_str());
   pon(s, "<div><dt>Total factura</dt><dd id=\"factura\">%s</dd></div>\n</dl>\n", importe(factura).c_str());
   if (sinlistar > 0)
     pon(s, "<p class=\"nota\">%d %s a BBS que no están en NIVARO.CFG no %s importe: faltan en los totales.</p>\n",
         sinlistar, palabrallamadas(sinlistar), sinlistar == 1 ? "tiene" : "tienen");
 }
 
-// The months that had calls, in order of time.
+// The months that had calls, in order of time, from the month totals of the pricing; the calls in
+// none of them are counted apart.
 struct mesfila {
   int anio, mes;
-  sumarec suma;
+  mesrec suma;
+  int64_t iva;
 };
 static std::vector<mesfila> mesesconllamadas() {
   std::vector<mesfila> v;
-  for (int a = 0; a < 100; ++a)
-    for (int m = 0; m < 12; ++m)
-      if (mesesanio[a][m].llamadas != 0) v.push_back({PRIMERANIO + a, m, mesesanio[a][m]});
+  int32_t enmeses = 0;
+  for (int i = 0; i < NANIOS * 12; ++i) {
+    const mesrec& m = meses[static_cast<std::size_t>(i)];
+    if (m.llamadas == 0) continue;
+    v.push_back({PRIMERANIO + i / 12, i % 12, m, ivames(m.centimos, m.porperiodo)});
+    enmeses = mas(enmeses, m.llamadas);
+  }
+  sinmes = mas(llamadas, -enmeses);
   return v;
 }
 
@@ -233,18 +239,18 @@ static std::string importeescala(int64_t centimos) {
   return t;
 }
 
-static void graficomeses(std::string& s, const std::vector<mesfila>& meses) {
+static void graficomeses(std::string& s, const std::vector<mesfila>& filas) {
   const int ancho = 600, alto = 250, x0 = 56, y0 = 16, base = 210;
   const double alturamax = base - y0;
   s += "<figure>\n<h2>Coste por mes</h2>\n";
   abresvg(s, "grafico-meses", ancho, alto, "Coste por mes");
-  if (meses.empty()) s += "No hay llamadas.";
-  for (std::size_t i = 0; i < meses.size(); ++i)
-    pon(s, "%s%s de %d: %s", i ? "; " : "", nombresmes[meses[i].mes], meses[i].anio,
-        importe(meses[i].suma.centimos).c_str());
+  if (filas.empty()) s += "No hay llamadas.";
+  for (std::size_t i = 0; i < filas.size(); ++i)
+    pon(s, "%s%s de %d: %s", i ? "; " : "", nombresmes[filas[i].mes], filas[i].anio,
+        importe(filas[i].suma.centimos).c_str());
   s += "</desc>\n";
   int64_t mayor = 0;
-  for (const auto& m : meses) mayor = std::max(mayor, m.suma.centimos);
+  for (const auto& m : filas) mayor = std::max(mayor, m.suma.centimos);
   // The scale runs to the first of its lines at or above the costliest month.
   int64_t paso = pasoescala(mayor), lineas = mayor / paso + (mayor % paso != 0 ? 1 : 0);
   int64_t maximo = mayor > 0 ? paso * lineas : 0;
@@ -256,12 +262,12 @@ static void graficomeses(std::string& s, const std::vector<mesfila>& meses) {
   }
   pon(s, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"#9aa5b1\"/>\n", x0, base, ancho - 6, base);
   pon(s, "<text x=\"%d\" y=\"%d\" text-anchor=\"end\" class=\"valor\">0</text>\n", x0 - 4, base + 3);
-  if (!meses.empty()) {
-    double hueco = static_cast<double>(ancho - 6 - x0) / static_cast<double>(meses.size());
+  if (!filas.empty()) {
+    double hueco = static_cast<double>(ancho - 6 - x0) / static_cast<double>(filas.size());
     double grueso = std::min(56.0, hueco * 0.7);
-    std::size_t cada = (meses.size() + 11) / 12;  // at most twelve labels under the bars
-    for (std::size_t i = 0; i < meses.size(); ++i) {
-      const mesfila& m = meses[i];
+    std::size_t cada = (filas.size() + 11) / 12;  // at most twelve labels under the bars
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+      const mesfila& m = filas[i];
       double altura = barra(m.suma.centimos, maximo, alturamax);
       double x = x0 + hueco * static_cast<double>(i) + (hueco - grueso) / 2;
       pon(s, "<rect class=\"barra\" x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#3b78b5\">"
@@ -539,18 +545,17 @@ static void tablabbs(std::string& s, const std::vector<const bbsrec*>& bbs) {
       importe(costetotal).c_str());
 }
 
-static void tablameses(std::string& s, const std::vector<mesfila>& meses, int64_t iva, int64_t factura) {
+static void tablameses(std::string& s, const std::vector<mesfila>& filas, int64_t iva, int64_t factura) {
   s += "<section>\n<h2>Coste por mes</h2>\n<table id=\"tabla-meses\">\n<thead><tr><th>Mes</th><th>Llamadas</th>"
        "<th>Importe</th><th>IVA</th><th>Total</th></tr></thead>\n<tbody>\n";
   int32_t total = 0;
-  for (const mesfila& m : meses) {
-    int64_t i, t;
-    impuestos(m.suma.centimos, &i, &t);
+  for (const mesfila& m : filas) {
     total = mas(total, m.suma.llamadas);
     pon(s, "<tr><td>%s de %d</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr>\n", nombresmes[m.mes], m.anio,
-        m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(i).c_str(), importe(t).c_str());
+        m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(m.iva).c_str(),
+        importe(sumacentimos(m.suma.centimos, m.iva)).c_str());
   }
-  // The IVA of the totals is that of their own amount, as in the cost-per-month report.
+  // The IVA of the totals is the invoice's, as in the cost-per-month report.
   pon(s, "</tbody>\n<tfoot><tr><td>TOTALES</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr></tfoot>\n</table>\n",
       total, importe(costetotal).c_str(), importe(iva).c_str(), importe(factura).c_str());
   if (sinmes > 0)
@@ -560,22 +565,22 @@ static void tablameses(std::string& s, const std::vector<mesfila>& meses, int64_
 }
 
 void escribehtml(flujo* f) {
-  int64_t iva, factura;
-  impuestos(costetotal, &iva, &factura);
-  std::vector<mesfila> meses = mesesconllamadas();
+  ivafactura lineas = ivatotal();
+  int64_t iva = lineas.iva, factura = sumacentimos(costetotal, lineas.iva);
+  std::vector<mesfila> filas = mesesconllamadas();
   std::vector<const bbsrec*> bbs = bbsconcoste();
   std::string s;
   s.reserve(64 * 1024);
   cabecera(s);
-  presentacion(s, iva, factura);
+  presentacion(s, lineas, factura);
   s += "<div class=\"fila\">\n";
-  graficomeses(s, meses);
+  graficomeses(s, filas);
   graficobbs(s, bbs);
   s += "</div>\n";
   cuadriculahoras(s);
   s += "<div class=\"fila\">\n";
   tablabbs(s, bbs);
-  tablameses(s, meses, iva, factura);
+  tablameses(s, filas, iva, factura);
   s += "</div>\n<footer>Informe generado por NIVARO v1.2B3 · ";
   s += textocredito + 2;  // without the blanks that centre it in the frame
   while (s.back() == ' ') s.pop_back();

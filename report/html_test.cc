@@ -8,8 +8,9 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "log/log.h"
-#include "platform/testing.h"
 #include "report/informe.h"
+#include "testing/entorno.h"
+#include "testing/nodos.h"
 
 TEST(escapahtml, MarkupOfAFileIsText) {
   struct {
@@ -60,8 +61,7 @@ static std::string pagina(entornoprueba& e, const std::string& log, const char* 
   leeconfigprueba(e, cfg);
   e.fs.ficheros["FD.LOG"] = log;
   if (e.codigosalida([] {
-        procesalog();
-        totalesinforme();
+        totalesinforme(procesalog());
       }) != -1)
     return "";
   return e.fs.ficheros["COSTES.HTM"];
@@ -127,8 +127,7 @@ TEST(escribehtml, TotalsAndPeriodOfTheRun) {
     copiatexto(fechafin, c.fin);
     e.fs.ficheros["FD.LOG"] = log;
     EXPECT_EQ(-1, e.codigosalida([] {
-      procesalog();
-      totalesinforme();
+      totalesinforme(procesalog());
     }));
     const std::string& s = e.fs.ficheros["COSTES.HTM"];
     EXPECT_NE(std::string::npos, s.find("<p id=\"periodo\">" + std::string(c.periodo) + "</p>"));
@@ -184,7 +183,7 @@ TEST(escribehtml, BbsChartTakesTheFifteenCostliestAndTheRest) {
     bbsrec* b = directorio[static_cast<std::size_t>(i)];
     if (b->nombre[0] == 'B') b->centimos = std::stoi(b->nombre + 3) - 100;  // BBS117 costs 0.17
   }
-  EXPECT_EQ(-1, e.codigosalida([] { totalesinforme(); }));
+  EXPECT_EQ(-1, e.codigosalida([] { totalesinforme({}); }));
   const std::string& s = e.fs.ficheros["COSTES.HTM"];
   std::size_t desde = s.find("<svg id=\"grafico-bbs\""), hasta = s.find("</svg>", desde);
   ASSERT_NE(std::string::npos, desde);

@@ -1,5 +1,6 @@
 #include "report/informe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,7 +10,9 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "cost/iva.h"
 #include "log/log.h"
+#include "platform/cp437.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"
 #include "report/datos.h"
@@ -35,21 +38,6 @@ marco hazmarco(int sangria) {
   std::snprintf(m.linea[3], sizeof m.linea[3], "%*s\xB3%s\xB3", sangria, "", textocredito);
   std::snprintf(m.linea[4], sizeof m.linea[4], "%*s\xC0%s\xD9", sangria, "", horizontal);
   return m;
-}
-
-void impuestos(int64_t importe, int64_t* iva, int64_t* total) {
-  // On magnitudes: importe = q * 100 + r, so importe * p / 100 = q * p + r * p / 100, and r * p is
-  // small for any rate; what is past 64 bits is held at the largest amount.
-  uint64_t a = importe < 0 ? 0 - static_cast<uint64_t>(importe) : static_cast<uint64_t>(importe);
-  uint64_t p = static_cast<uint64_t>(IMPUESTO < 0 ? -static_cast<int32_t>(IMPUESTO) : IMPUESTO);
-  uint64_t resto = a % 100 * p;
-  uint64_t v;
-  bool desborda = __builtin_mul_overflow(a / 100, p, &v) ||
-                  __builtin_add_overflow(v, resto / 100 + (resto % 100 >= 50 ? 1 : 0), &v) ||
-                  v > static_cast<uint64_t>(INT64_MAX);
-  int64_t magnitud = desborda ? INT64_MAX : static_cast<int64_t>(v);
-  *iva = (importe < 0) != (IMPUESTO < 0) ? -magnitud : magnitud;
-  *total = sumacentimos(importe, *iva);
 }
 
 void cierramensaje() {
@@ -92,23 +80,29 @@ void cabecerainforme() {
   abredatos();
 }
 
+// The texts of a call line with their lengths, measured once for both lines.
+struct textosllamada {
+  const char *fecha, *hora, *nombre, *conexion;
+  std::size_t lf, lh, ln, lc;
+  bool imprimibles;  // all four are printable ASCII
+};
+
 // One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
-// %8ld %6.6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
+// %8ld %6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
 template <int hueco>
-static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* hora, std::size_t lh, const char* nombre,
-                        long rec, long env, const char* conexion, const float* coste) {
+static char* ponllamada(char* p, const textosllamada& t, long rec, long env, const float* coste) {
   auto separa = [](char* q) {
     std::memcpy(q, blancosformato, hueco);
     return q + hueco;
   };
   *p++ = ' ';
-  p = separa(alineatexto<8>(p, fecha, lf));  // "%8s"
-  p = separa(alineatexto<8>(p, hora, lh));
-  p = separa(ponizquierdacorta<20>(p, nombre));
+  p = separa(alineatexto<8>(p, t.fecha, t.lf));  // "%8s"
+  p = separa(alineatexto<8>(p, t.hora, t.lh));
+  p = separa(alineatexto<20>(p, t.nombre, std::min<std::size_t>(t.ln, 20), true));  // "%-20.20s"
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
-  p = separa(ponderechacorta<6>(p, conexion));
+  p = separa(alineatexto<6>(p, t.conexion, t.lc));  // "%6s": a session of hours widens its line
   if (coste) {
     p = ponimporte<7>(p, *coste);
   } else {
@@ -121,7 +115,7 @@ static char* ponllamada(char* p, const char* fecha, std::size_t lf, const char* 
 
 // The screen line from a file line of 78 columns, where every field has its own width: the same
 // fields, one blank between them instead of two.
-static void lineapantalla(char* pantallalinea, const char* ficherolinea) {
+static char* lineapantalla(char* pantallalinea, const char* ficherolinea) {
   char* p = pantallalinea;
   auto trozo = [&](int desde, auto n) {
     std::memcpy(p, ficherolinea + desde, n);
@@ -136,6 +130,7 @@ static void lineapantalla(char* pantallalinea, const char* ficherolinea) {
   trozo(63, integral_constant<std::size_t, 7>{});
   trozo(71, integral_constant<std::size_t, 7>{});
   std::memcpy(p, "\r\n", 3);
+  return p + 2;
 }
 
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
@@ -143,8 +138,14 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
   // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
-  std::size_t lf = std::strlen(fecha), lh = std::strlen(hora);
-  std::size_t cabe = lf + lh + 160;
+  textosllamada t{fecha, hora, nombre, conexion, 0, 0, 0, 0, false};
+  bool imprimibles[4];
+  t.lf = midetexto(fecha, &imprimibles[0]);
+  t.lh = midetexto(hora, &imprimibles[1]);
+  t.ln = midetexto(nombre, &imprimibles[2]);
+  t.lc = midetexto(conexion, &imprimibles[3]);
+  t.imprimibles = imprimibles[0] && imprimibles[1] && imprimibles[2] && imprimibles[3];
+  std::size_t cabe = t.lf + t.lh + 160;
   char corto[2][256];
   std::vector<char> largo[2];
   char* linea[2] = {corto[0], corto[1]};
@@ -154,15 +155,15 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
       linea[i] = largo[i].data();
     }
   // The file line as the text streams write it, CR LF at its end.
-  char* fin = ponllamada<2>(linea[0], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
+  char* fin = ponllamada<2>(linea[0], t, rec, env, coste);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
-  if (n == 80)
-    lineapantalla(linea[1], linea[0]);
-  else
-    ponllamada<1>(linea[1], fecha, lf, hora, lh, nombre, rec, env, conexion, coste);
-  pantalla->escribe(linea[1]);
+  char* finpantalla = n == 80 ? lineapantalla(linea[1], linea[0])
+                              : ponllamada<1>(linea[1], t, rec, env, coste);
+  // The program wrote every other field itself: with these texts printable, so is the line up to its
+  // CR LF, and the screen passes it on without a look.
+  pantalla->escribe(linea[1], clasetexto::normal, t.imprimibles ? static_cast<std::size_t>(finpantalla - linea[1]) - 2 : 0);
   // A line feed inside a field would be a line end of its own: then the streams translate the line.
-  bool tal = std::memchr(linea[0], '\n', n - 1) == nullptr;
+  bool tal = t.imprimibles || std::memchr(linea[0], '\n', n - 1) == nullptr;
   if (!tal) std::memcpy(fin - 2, "\n", 2);
   for (flujo* f : {fmensaje, fcostes}) {
     if (!f) continue;
@@ -174,38 +175,42 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   ++lineasinforme;
 }
 
-// The three amounts of the invoice, each as "%9.2f" writes it.
-struct totales {
-  textoimporte total, iva, factura;
-};
-
-static void escribetotales(flujo* f, const totales& t) {
-  imprimeflujo(f, " ------%s\n", rayas);
-  imprimeflujo(f, "                                                     Total.........: %s\n", t.total.texto);
-  imprimeflujo(f, "                                                     %2.2d%% IVA.......: %s\n", IMPUESTO, t.iva.texto);
-  imprimeflujo(f, "                                                     Total factura.: %s\n", t.factura.texto);
+piefactura hazfactura(int sangria, const char* fin) {
+  ivafactura iva = ivatotal();
+  piefactura f{};
+  auto pon = [&](const char* rotulo, int64_t centimos) {
+    std::snprintf(f.linea[f.n++], sizeof f.linea[0], "%*s%s: %s%s", sangria, "", rotulo,
+                  importecentimos(centimos, 9).texto, fin);
+  };
+  pon("Total.........", costetotal);
+  for (int i = 0; i < iva.n; ++i) {
+    const lineaiva& l = iva.lineas[static_cast<std::size_t>(i)];
+    char rotulo[32];
+    std::snprintf(rotulo, sizeof rotulo, "%2.2d%% IVA.......", l.tasa);
+    pon(rotulo, l.iva);
+  }
+  pon("Total factura.", sumacentimos(costetotal, iva.iva));
+  return f;
 }
 
-void totalesinforme() {
-  int64_t iva, factura;
-  impuestos(costetotal, &iva, &factura);
-  totales t{importecentimos(costetotal, 9), importecentimos(iva, 9), importecentimos(factura, 9)};
+static void escribetotales(flujo* f, const piefactura& t) {
+  imprimeflujo(f, " ------%s\n", rayas);
+  for (int i = 0; i < t.n; ++i) escribeflujo(f, t.linea[i]);
+}
+
+void totalesinforme(const resumenlog& log) {
   char linea[128];
   colores(REALZADO, REALZADOF);
   std::snprintf(linea, sizeof linea, " %s\r\n", rayas);
   pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               Total.........: %s\r\n", t.total.texto);
-  pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               %2.2d%% IVA.......: %s\r\n", IMPUESTO,
-                t.iva.texto);
-  pantalla->escribe(linea);
-  std::snprintf(linea, sizeof linea, "                                               Total factura.: %s\r\n", t.factura.texto);
-  pantalla->escribe(linea);
+  piefactura pie = hazfactura(47, "\r\n");
+  for (int i = 0; i < pie.n; ++i) pantalla->escribe(pie.linea[i]);
   colores(TEXTO, FONDO);
   // Told beside the totals they are missing from; the reports stay those of the priced calls.
-  if (llamadassinfecha > 0)
+  if (log.sinfecha > 0)
     muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
-                 static_cast<int>(llamadassinfecha));
+                 static_cast<int>(log.sinfecha));
+  piefactura t = hazfactura(53, "\n");
   if (fmensaje) escribetotales(fmensaje, t);
   if (fcostes) escribetotales(fcostes, t);
   // Each stream is let go before it is closed: a failed close ends the program, and the end of the

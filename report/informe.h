@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "cost/iva.h"
+
 struct flujo;
+struct resumenlog;
 
 extern long lineasinforme;  // call lines written so far; 0: no header yet
 extern flujo* fcostes;      // the COSTES file while the report is written
@@ -14,8 +17,9 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
                   int32_t recibidos, const float* coste);
 void cabecerainforme();  // before the first line, which also creates the CSV and HTML files; may end
                          // the program
-void totalesinforme();   // the totals with IVA, and a warning of the calls left without a date; closes
-                         // the file, the message and the CSV file, and writes the HTML page
+// The totals with IVA, and the warnings of what the log pass could not price; closes the file, the
+// message and the CSV file, and writes the HTML page.
+void totalesinforme(const resumenlog& log);
 
 // The 46 characters of the credit line inside the banner frame of every report.
 extern const char textocredito[47];
@@ -26,16 +30,20 @@ struct marco {
 };
 marco hazmarco(int sangria);
 
-// IVA of an amount and the amount with it, all in cents: the IVA is importe * IMPUESTO / 100 to
-// the cent, halves away from zero, and the invoice total is importe + IVA, to the cent as printed.
-void impuestos(int64_t importe, int64_t* iva, int64_t* total);
+// The invoice under a report's rule: the total, an IVA line per rate and the total with them, each
+// line after `sangria` blanks and ended by `fin`, the amounts as "%9.2f" writes them.
+struct piefactura {
+  int n;
+  char linea[PERIODOSIVA + 2][96];
+};
+piefactura hazfactura(int sangria, const char* fin);
 
 // Closes the open message, if any, as cierrainforme does; fmensaje is let go first, so that a failed
 // close that ends the program does not meet the stream again at the end.
 void cierramensaje();
 
 // Closes a report file or message; a write or close that failed ends the program with
-// "ERROR: Imposible escribir fichero %s\r\n" and code 1.
+// "ERROR: Imposible escribir fichero %s\r\n" and the error code (CODIGOERROR, 2).
 void cierrainforme(flujo* f, const char* nombre);
 
 void reiniciainforme();  // the CSV and HTML files that go with the report too

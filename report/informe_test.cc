@@ -10,9 +10,9 @@
 #include "cost/cost.h"
 #include "log/log.h"
 #include "platform/flujo.h"
-#include "platform/testing.h"
 #include "report/mensaje.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
 
 static std::string lineas(const std::vector<std::string>& v) {
   std::string s;
@@ -66,12 +66,16 @@ static void preparainforme() {
 }
 
 // Two calls as the pricing hands them over, the second to an unlisted BBS, then the totals.
-static void dosllamadasytotales() {
+static void dosllamadassintotales() {
   float coste = 12.5f;
   lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste);
   costetotal = 1250;
   lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr);
-  totalesinforme();
+}
+
+static void dosllamadasytotales() {
+  dosllamadassintotales();
+  totalesinforme({});
 }
 
 TEST(lineainforme, FileAndMessageDifferOnlyInTheEmptyLinesAfterTheDates) {
@@ -130,7 +134,8 @@ TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
     const char* linea;
   } casos[] = {
       {"UNA BBS DE NOMBRE LARGO", "1234567", 1, 2, 0.5f,
-       " 01/01/94  00:00:00  UNA BBS DE NOMBRE LA         2         1  123456     0.50"},
+       " 01/01/94  00:00:00  UNA BBS DE NOMBRE LA         2         1  1234567     0.50"},
+      {"Z", "1:15:20", 0, 0, 1.0f, " 01/01/94  00:00:00  Z                            0         0  1:15:20     1.00"},
       {"X", "1:00", 123456789, 1234567890, 10000.0f,
        " 01/01/94  00:00:00  X                     1234567890  123456789    1:00  10000.00"},
       {"Y", "", 0, 0, 0.004f, " 01/01/94  00:00:00  Y                            0         0             0.00"},
@@ -140,7 +145,7 @@ TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
     entornoprueba e;
     copiatexto(COSTES, "C.TXT");
     lineainforme("01/01/94", "00:00:00", c.nombre, c.conexion, c.enviados, c.recibidos, &c.coste);
-    totalesinforme();
+    totalesinforme({});
     std::string f = e.fs.ficheros["C.TXT"];
     std::size_t desde = f.find("-------\r\n") + 9;
     EXPECT_EQ(std::string(c.linea) + "\r\n", f.substr(desde, f.find("\r\n", desde) + 2 - desde));
@@ -148,21 +153,21 @@ TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
 }
 
 // The line the C formats of the call report write, to hold the report against them.
-static std::string formatoc(bool pantalla, const char* fecha, const char* hora, const char* nombre, long rec, long env,
+static std::string formatoc(bool enpantalla, const char* fecha, const char* hora, const char* nombre, long rec, long env,
                             const char* conexion, const float* coste) {
   char t[1024];
-  if (pantalla && coste)
-    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s %7.2f\r\n", fecha, hora, nombre, rec, env, conexion,
+  if (enpantalla && coste)
+    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6s %7.2f\r\n", fecha, hora, nombre, rec, env, conexion,
                   static_cast<double>(*coste));
-  else if (pantalla)
-    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6.6s  ??????\r\n", fecha, hora, nombre, rec, env, conexion);
+  else if (enpantalla)
+    std::snprintf(t, sizeof t, " %8s %8s %-20.20s %8ld %8ld %6s  ??????\r\n", fecha, hora, nombre, rec, env, conexion);
   else if (coste)
-    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s  %7.2f\n", fecha, hora, nombre, rec, env,
+    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6s  %7.2f\n", fecha, hora, nombre, rec, env,
                   conexion, static_cast<double>(*coste));
   else
-    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6.6s   ??????\n", fecha, hora, nombre, rec, env,
+    std::snprintf(t, sizeof t, " %8s  %8s  %-20.20s  %8ld  %8ld  %6s   ??????\n", fecha, hora, nombre, rec, env,
                   conexion);
-  if (pantalla) return t;
+  if (enpantalla) return t;
   std::string texto;  // as a text stream writes it
   for (const char* p = t; *p; ++p) texto += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
   return texto;
@@ -193,13 +198,13 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
     preparainforme();
     const float* coste = c.conprecio ? &c.coste : nullptr;
     lineainforme(c.fecha, c.hora, c.nombre, c.conexion, c.enviados, c.recibidos, coste);
-    std::string pantalla = formatoc(true, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
+    std::string enpantalla = formatoc(true, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
     std::string fichero = formatoc(false, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
     EXPECT_EQ(lineas({" Fecha    Hora     BBS                  B. Rec.  B. Env.  Tiempo Importe",
                       " -------- -------- -------------------- -------- -------- ------ -------"}) +
-                  pantalla,
+                  enpantalla,
               e.vista.normal);
-    totalesinforme();
+    totalesinforme({});
     std::string cabecera = lineas(junta({banner, columnas}));
     EXPECT_EQ(cabecera + fichero, e.fs.ficheros["COSTES.TXT"].substr(0, cabecera.size() + fichero.size()));
     std::string m = e.fs.ficheros["NET\\1.msg"];
@@ -229,7 +234,7 @@ TEST(totalesinforme, TaxLinesWithTheRateInTwoDigits) {
     float coste = static_cast<float>(c.total) / 100.0f;
     lineainforme("01/01/94", "00:00:00", "A", "1:00", 0, 0, &coste);
     costetotal = c.total;
-    totalesinforme();
+    totalesinforme({});
     std::string f = e.fs.ficheros["C.TXT"];
     std::string blancos(53, ' ');
     EXPECT_NE(std::string::npos, f.find("\r\n" + blancos + c.iva + "\r\n" + blancos + c.factura + "\r\n"));
@@ -237,34 +242,10 @@ TEST(totalesinforme, TaxLinesWithTheRateInTwoDigits) {
   }
 }
 
-// The IVA to the cent, halves away from zero, and an invoice that is the total plus the IVA.
-TEST(impuestos, IvaToTheCentAndAnInvoiceThatAddsUp) {
-  struct {
-    int64_t importe;
-    int16_t impuesto;
-    int64_t iva, total;
-  } casos[] = {
-      {45150, 13, 5870, 51020},   // 5869.5 cents: in single precision 58.69 and 510.20
-      {-45150, 13, -5870, -51020}, {5, 10, 1, 6},  {-5, 10, -1, -6}, {4, 10, 0, 4},
-      {45150, 0, 0, 45150},       {45150, -13, -5870, 39280},  {100000, 12, 12000, 112000},
-      {INT64_MAX, 2, 184467440737095516, INT64_MAX},  // the invoice held at the largest amount
-      {INT64_MAX, 32767, INT64_MAX, INT64_MAX},       {INT64_MIN, 32767, -INT64_MAX, INT64_MIN},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(std::to_string(c.importe) + " " + std::to_string(c.impuesto));
-    IMPUESTO = c.impuesto;
-    int64_t iva, total;
-    impuestos(c.importe, &iva, &total);
-    EXPECT_EQ(c.iva, iva);
-    EXPECT_EQ(c.total, total);
-  }
-  IMPUESTO = 0;
-}
-
 TEST(totalesinforme, RunWithoutCallsShowsOnlyTheScreenTotals) {
   entornoprueba e;
   preparainforme();
-  totalesinforme();
+  totalesinforme({});
   EXPECT_EQ(lineas({
                 " -----------------------------------------------------------------------",
                 "                                               Total.........:      0.00",
@@ -282,8 +263,10 @@ TEST(totalesinforme, WarnsOfTheCallsBeforeTheFirstDate) {
     SCOPED_TRACE(antes);
     entornoprueba e;
     preparainforme();
-    llamadassinfecha = antes;
-    EXPECT_EQ(-1, e.codigosalida(dosllamadasytotales));
+    EXPECT_EQ(-1, e.codigosalida([&] {
+      dosllamadassintotales();
+      totalesinforme(resumenlog{antes});
+    }));
     EXPECT_EQ(antes == 0 ? ""
                          : "AVISO: " + std::to_string(antes) +
                                " llamadas anteriores a la primera fecha del log no se han calculado.\r\n",

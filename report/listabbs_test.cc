@@ -9,8 +9,8 @@
 #include "cmdline/cmdline.h"
 #include "config/directorio.h"
 #include "platform/flujo.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
 
 static const std::string primeralinea = "Fichero de datos de NIVARO. Nombres de BBS que faltan en la configuracion.\x1A\n";
 

@@ -6,8 +6,8 @@
 
 #include "config/config.h"
 #include "platform/flujo.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
 
 // A text field of the header: the text, then zeros to the end of the field.
 static std::string campo(const std::string& texto, std::size_t tam) { return texto + std::string(tam - texto.size(), '\0'); }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing.h"
+#include "testing/entorno.h"
 
 TEST(dvpausa, IssuesTheThreeCallsInOrder) {
   entornoprueba e;

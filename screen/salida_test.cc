@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/testing.h"
+#include "testing/entorno.h"
 
 TEST(muestraerror, ClearsOnlyTheFirstRowAndUsesTheWarningColours) {
   entornoprueba e;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/linux.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
 
 // Records every count handed to the BIOS routine: a count of 0 would fill 65536 cells on the real thing.
 struct consolaespia : consolavirtual {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what one of the make commands needs and this machine lacks; nothing when all is there.
-# Usage: deps.sh run|test|fuzz|deb
+# Usage: deps.sh run|test|fuzz|deb|bench
 #   run   the build: cmake, ninja, g++ and GoogleTest (the build makes the tests too)
 #   test  the build, and the tools that only some tests use: tmux (the terminal tests), crashmail
 #         (the FidoNet tosser that reads our stored messages), groff and man (the manual page),
@@ -8,6 +8,8 @@
 #         python3 (reads the CSV file back) and chromium (opens the HTML page in a real browser)
 #   fuzz  the build and clang with its runtimes
 #   deb   the build and what CPack needs for a Debian package: file and dpkg-shlibdeps (dpkg-dev)
+#   bench the build, and what the benchmark measures with: tmux (the full screen), valgrind (callgrind
+#         counts the instructions) and strace (the time of the syncs)
 # As root it runs apt-get update, then installs the missing packages; a tool of the tests that the
 # package archive does not have is left out, and its tests skip. Any other user is told what is
 # missing: without a package of the build it stops; without a tool of the tests only those tests skip.
@@ -18,7 +20,8 @@ case ${1:-} in
   test) pruebas=(tmux crashmail groff-base man-db clang libclang-rt-dev python3 chromium) ;;
   fuzz) pruebas=(clang libclang-rt-dev) ;;
   deb) construccion+=(file dpkg-dev) pruebas=() ;;
-  *) echo "usage: deps.sh run|test|fuzz|deb" >&2; exit 2 ;;
+  bench) pruebas=(tmux valgrind strace) ;;
+  *) echo "usage: deps.sh run|test|fuzz|deb|bench" >&2; exit 2 ;;
 esac
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 faltan=()

@@ -4,19 +4,15 @@
 # with the same date, time, name, bytes and amount, seconds that include INITCONEXION, and amounts
 # that add up exactly to the call report's total and to every line of COSTE_BBS and COSTE_MES.
 # Arguments: <nivaro binary> <source dir>.
-set -u
-bin=$(realpath "$1")
-src=$2
+. "$2/tests/nodo.bash"
 command -v python3 >/dev/null || { echo "python3 is not installed"; exit 77; }
-dir=$(mktemp -d "${TMPDIR:-/tmp}/nivaro-csv-prueba.XXXXXX")
-trap 'rm -rf "$dir"' EXIT
-cp -R "$src/examples/." "$dir/"
-mkdir -p "$dir/MAIL"
-(cd "$dir" && "$bin" </dev/null >/dev/null 2>"$dir/errores")
+dir=$tmp/nodo
+nodo "$dir"
+(cd "$dir" && "$bin" </dev/null >/dev/null 2>"$tmp/errores")
 code=$?
-[ "$code" -eq 1 ] || { echo "exit code $code, expected 1"; cat "$dir/errores"; exit 1; }
+[ "$code" -eq 1 ] || { falla "exit code $code, expected 1"; cat "$tmp/errores"; resultado; }
 
-python3 - "$dir" <<'EOF'
+python3 - "$dir" <<'EOF' || falla "the CSV file does not agree with the reports"
 import csv, io, re, sys
 from decimal import Decimal
 
@@ -105,5 +101,6 @@ for f in fallos[:20]:
     print("FAIL:", f)
 if fallos:
     sys.exit(1)
-print(f"PASS: {len(filas)} rows, {sum(1 for f in filas if f['listada'] == 'no')} unlisted, amounts {suma} = total {total}")
+print(f"{len(filas)} rows, {sum(1 for f in filas if f['listada'] == 'no')} unlisted, amounts {suma} = total {total}")
 EOF
+resultado

@@ -3,16 +3,8 @@
 # and run in; the next run makes it anew; an existing folder without the mark (a node's own, an
 # empty one, a link to a marked one) and a file are refused and left as they were, with nothing
 # written into them. Arguments: <nivaro binary> <source dir>.
-set -u
-bin=$1
-src=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fallos=0
-falla() {
-  echo "FAIL: $*"
-  fallos=$((fallos + 1))
-}
+. "$2/tests/nodo.bash"
+dir=$tmp
 corre() { NIVARO_RUN_DIR="$1" bash "$src/scripts/run.sh" "$bin" >"$dir/salida" 2>"$dir/errores"; }
 
 # A folder that is not there yet: made, marked, the example node run in it.
@@ -41,6 +33,4 @@ for ajeno in nodo vacio fichero enlace; do
   [ "$antes" = "$despues" ] || falla "$ajeno: changed"
 done
 [ -s "$nuevo/COSTES.TXT" ] || falla "the marked folder behind the link was touched"
-
-[ $fallos = 0 ] || exit 1
-echo "PASS"
+resultado

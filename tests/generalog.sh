@@ -5,20 +5,13 @@
 # calls in all three ways and has a band for every minute of every day and of the holidays.
 # Arguments: the nivaro binary (generalog is built beside it unless GENERALOG names it) and the
 # source folder.
-set -u
-gen=${GENERALOG:-$(dirname "$1")/generalog}
+. "$2/tests/nodo.bash"
+gen=${GENERALOG:-$(dirname "$bin")/generalog}
 if [ ! -x "$gen" ]; then
   echo "SKIP: generalog is not built ($gen)"
   exit 77
 fi
 export LC_ALL=C
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() {
-  echo "FAIL: $*"
-  fallos=$((fallos + 1))
-}
 
 mkdir -p "$tmp/a" "$tmp/b" "$tmp/c" "$tmp/d"
 "$gen" -s 7 -c "$tmp/a/NIVARO.CFG" 1M "$tmp/a/FD.LOG" >/dev/null || falla "generalog failed"
@@ -198,7 +191,7 @@ END {
   if (!ocupadas || !repetidas || !alsiguiente || !dobles || !terminadas || !entrantes)
     falla("a kind of call missing: busy " ocupadas ", redialled " repetidas ", closed by the next call " alsiguiente ", second connect " dobles ", ended " terminadas ", incoming " entrantes)
   exit malos > 0
-}' "$tmp/a/NIVARO.CFG" "$tmp/a/FD.LOG" || fallos=$((fallos + 1))
+}' "$tmp/a/NIVARO.CFG" "$tmp/a/FD.LOG" || falla "the log or its configuration breaks a promise above"
 
-[ "$fallos" -eq 0 ] || exit 1
-echo "generalog: deterministic, grammar and configuration as promised"
+[ "$fallos" -eq 0 ] && echo "generalog: deterministic, grammar and configuration as promised"
+resultado

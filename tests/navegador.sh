@@ -7,24 +7,18 @@
 # that is not blank, in each third of its height. Without chromium or python3 the test skips.
 # NIVARO_CAPTURA=<file.png> keeps the screenshot (the README's picture is made that way).
 # Arguments: <nivaro binary> <source dir>.
-set -u
-bin=$(realpath "$1")
-src=$2
+. "$2/tests/nodo.bash"
 navegador=$(command -v chromium) || { echo "chromium is not installed"; exit 77; }
 command -v python3 >/dev/null || { echo "python3 is not installed"; exit 77; }
-dir=$(mktemp -d "${TMPDIR:-/tmp}/nivaro-navegador-prueba.XXXXXX")
-dir=$(realpath "$dir")
-trap 'rm -rf "$dir"' EXIT
+dir=$(realpath "$tmp")  # the page's address is a whole path
 inicio=$SECONDS
 
-mkdir "$dir/nodo"
-cp -R "$src/examples/." "$dir/nodo/"
-mkdir -p "$dir/nodo/MAIL"
+nodo "$dir/nodo"
 (cd "$dir/nodo" && "$bin" </dev/null >/dev/null 2>"$dir/errores")
 code=$?
-[ "$code" -eq 1 ] || { echo "exit code $code, expected 1"; cat "$dir/errores"; exit 1; }
+[ "$code" -eq 1 ] || { falla "exit code $code, expected 1"; cat "$dir/errores"; resultado; }
 pagina="$dir/nodo/COSTES.HTM"
-[ -s "$pagina" ] || { echo "COSTES.HTM missing or empty"; exit 1; }
+[ -s "$pagina" ] || { falla "COSTES.HTM missing or empty"; resultado; }
 
 # A fresh profile for each run and a home of its own: nothing of the machine's browser is read or
 # written, and nothing is fetched (the page has nothing to fetch either).
@@ -39,12 +33,12 @@ navega() {
 }
 mkdir "$dir/casa"
 navega perfil-captura --screenshot="$dir/captura.png" >"$dir/navegador.log" 2>&1 ||
-  { echo "chromium failed taking the screenshot:"; cat "$dir/navegador.log"; exit 1; }
+  { falla "chromium failed taking the screenshot:"; cat "$dir/navegador.log"; resultado; }
 navega perfil-dom --dump-dom >"$dir/dom.html" 2>>"$dir/navegador.log" ||
-  { echo "chromium failed dumping the DOM:"; cat "$dir/navegador.log"; exit 1; }
+  { falla "chromium failed dumping the DOM:"; cat "$dir/navegador.log"; resultado; }
 [ -n "${NIVARO_CAPTURA:-}" ] && cp "$dir/captura.png" "$NIVARO_CAPTURA"
 
-python3 - "$dir" <<'EOF'
+python3 - "$dir" <<'EOF' || falla "the page in the browser is not the reports' page"
 import collections, html.parser, re, struct, sys, zlib
 
 carpeta = sys.argv[1]
@@ -181,9 +175,8 @@ for f in fallos:
     print("FAIL:", f)
 if fallos:
     sys.exit(1)
-print(f"PASS: {len(todos)} elements, totals {totales['total']} {totales['iva']} {totales['factura']}, "
+print(f"{len(todos)} elements, totals {totales['total']} {totales['iva']} {totales['factura']}, "
       f"{len(cuenta)} colours in the screenshot")
 EOF
-estado=$?
 echo "browser test: $((SECONDS - inicio)) s"
-exit $estado
+resultado

@@ -1,6 +1,7 @@
 # What the scripts of tests/ share, sourced with the nivaro binary in $1 and the source folder in $2:
-# a scratch folder removed at the end, a tmux server of its own, node folders made from the bundled example, a snapshot of a
-# folder's files, waits with a deadline, and the comparison of a run's files with a lone run's.
+# a scratch folder removed at the end, failures counted and the verdict, a tmux server of its own and
+# commands run in its panes, node folders made from the bundled example, a snapshot of a folder's
+# files, waits with a deadline, and the comparison of a run's files with a lone run's.
 # Not a test itself (CTest takes tests/*.sh).
 set -u
 export LC_ALL=C.UTF-8
@@ -26,6 +27,19 @@ conterminal() {
   alterminar+=("t kill-server >/dev/null 2>&1" 'rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"')
 }
 t() { tmux -u -L "$sock" -f "$tmp/tmux.conf" "$@"; }
+
+# The shell command $2 in a new 80x25 session $1 of that server. When it is done, its exit status
+# goes to $tmp/$1.codigo and the pane's title becomes a mark: tmux reads the title in order with what
+# the command wrote, so once the mark is there the pane shows all of it. The pane stays for reading.
+panel() {
+  local fin
+  printf -v fin '; echo $? >%q; printf %q %q; exec sleep 600' "$tmp/$1.codigo" '\033]2;%s\007' "hecho-$1"
+  t new-session -d -s "$1" -x 80 -y 25 "$2$fin"
+}
+# Waits for the command of the session $1 to be done, for at most $2 seconds (10 if not given).
+esperapanel() { espera "${2:-10}" hechopanel "$1"; }
+hechopanel() { [ "$(t display -p -t "$1" '#{pane_title}')" = "hecho-$1" ]; }
+codigopanel() { cat "$tmp/$1.codigo" 2>/dev/null; }  # its exit status, once done
 
 fallos=0
 falla() {

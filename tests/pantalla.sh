@@ -13,25 +13,18 @@ mensaje='ERROR: FD.LOG no encontrado.'
 
 mkdir "$tmp/run"
 printf '%s' "$cfg" > "$tmp/run/NIVARO.CFG"
-printf -v orden 'cd %q && %q; echo $? > %q; exec sleep 600' "$tmp/run" "$bin" "$tmp/codigo"
-t new-session -d -x 80 -y 25 "$orden" || { echo "tmux could not start"; exit 1; }
-
-# The run is over when its exit code is written and the pane shows the cursor at row 24.
-for _ in $(seq 200); do
-  if [ -s "$tmp/codigo" ] && [ "$(t display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')" = "0,23,1" ]; then
-    break
-  fi
-  sleep 0.05
-done
-t capture-pane -p > "$tmp/pantalla.txt"
-t capture-pane -p -e > "$tmp/pantalla.ansi"
-cursor=$(t display -p '#{cursor_x},#{cursor_y},#{cursor_flag}')
-tamano=$(t display -p '#{pane_width}x#{pane_height}')
+printf -v orden 'cd %q && %q' "$tmp/run" "$bin"
+panel run "$orden" || { falla "tmux could not start"; resultado; }
+esperapanel run || falla "the run in the pane did not end"
+t capture-pane -p -t run > "$tmp/pantalla.txt"
+t capture-pane -p -e -t run > "$tmp/pantalla.ansi"
+cursor=$(t display -p -t run '#{cursor_x},#{cursor_y},#{cursor_flag}')
+tamano=$(t display -p -t run '#{pane_width}x#{pane_height}')
 
 echo "captured pane ($tamano):"
 cat "$tmp/pantalla.txt"
 [ "$tamano" = "80x25" ] || falla "the pane is $tamano, not 80x25"
-[ "$(cat "$tmp/codigo" 2>/dev/null)" = "2" ] || falla "exit code $(cat "$tmp/codigo" 2>/dev/null), not 2 (an error)"
+[ "$(codigopanel run)" = "2" ] || falla "exit code $(codigopanel run), not 2 (an error)"
 [ "$cursor" = "0,23,1" ] || falla "cursor at $cursor (x,y from 0, shown), not 0,23,1"
 
 # The cells of the pane, checked by a small reader of the colour codes tmux writes.
@@ -110,7 +103,5 @@ for my $y (8 .. 22) {
   for my $x (($y == 8 ? $desde : 4) .. 77) { mira($x, $y, " ", undef, 0, "inside of the work window"); }
 }
 exit($fallos ? 1 : 0);
-'  "$mensaje" "$tmp/pantalla.ansi" || fallos=$((fallos + 1))
-
-[ $fallos = 0 ] || exit 1
-echo "PASS"
+'  "$mensaje" "$tmp/pantalla.ansi" || falla "the cells of the pane"
+resultado

@@ -26,25 +26,25 @@ amedias() {
   [ -n "$(temporales "$n/MAIL")" ] && [ -n "$(find "$n" -maxdepth 1 -name '.nivaro-*')" ] &&
     t capture-pane -p -t "$sesion" | grep -q "│ ../../.. $llamadafinal "
 }
-acabada() { [ -s "$tmp/codigo" ] && t capture-pane -p -t "$sesion" | grep -q despues; }
 
 # Where the run's standard error goes: the terminal itself, or a file.
 for caso in INT:terminal TERM:terminal HUP:fichero; do
   senal=${caso%:*}
   sesion=s$senal
-  rm -f "$tmp/pid" "$tmp/codigo" "$tmp/errores"
+  rm -f "$tmp/pid" "$tmp/errores"
   redirige=""
   [ "${caso#*:}" = fichero ] && redirige=" 2>$(printf %q "$tmp/errores")"
   printf -v interior 'echo $$ >%q; exec %q%s' "$tmp/pid" "$bin" "$redirige"
-  printf -v orden 'cd %q && sh -c %q; echo $? >%q; printf despues; exec sleep 600' "$n" "$interior" "$tmp/codigo"
+  # What the shell writes after the run, "despues", shows in which colours it is left.
+  printf -v orden 'cd %q && sh -c %q; s=$?; printf despues; (exit $s)' "$n" "$interior"
   exec 3<>"$n/FIFO.LOG"  # held open: the run's reads wait for more lines and never see the end
-  t new-session -d -s "$sesion" -x 80 -y 25 "$orden" || { falla "tmux could not start"; break; }
+  panel "$sesion" "$orden" || { falla "tmux could not start"; break; }
   head -n "$corte" "$n/MAILER.LOG" >&3
   espera 30 amedias || falla "SIG$senal: the run never showed its call of $llamadafinal with its files begun"
   [ -s "$tmp/pid" ] && kill -s "$senal" "$(cat "$tmp/pid")"
-  espera 30 acabada || falla "SIG$senal: the run did not end"
+  esperapanel "$sesion" 30 || falla "SIG$senal: the run did not end"
   exec 3>&-
-  codigo=$(cat "$tmp/codigo" 2>/dev/null)
+  codigo=$(codigopanel "$sesion")
   esperado=$((128 + $(kill -l "$senal")))
   [ "$codigo" = "$esperado" ] || falla "SIG$senal: status $codigo, expected $esperado"
   t capture-pane -p -t "$sesion" | grep -q '^ERROR: Ejecucion interrumpida' || falla "SIG$senal: no error line in the pane"

@@ -1,4 +1,4 @@
-#include "config/comprueba.h"
+#include "check/comprueba.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,8 +8,9 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "platform/testing.h"
 #include "screen/salida.h"
+#include "testing/entorno.h"
+#include "testing/programa.h"
 
 namespace {
 

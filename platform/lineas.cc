@@ -1,4 +1,4 @@
-#include "log/lineas.h"
+#include "platform/lineas.h"
 
 #include <new>
 
@@ -101,6 +101,7 @@ static char* corta(ficherolineas* f, int64_t n) {
 // a CR other than the one before its line feed, or it reaches the end of the old buffer, which then
 // takes another whole number of 512 bytes of text, or cuts the line when less than 512 are free.
 char* leelinealenta(ficherolineas* f) {
+  if (f->cr < f->p) f->cr = siguientecr(f->p, f->fin);
   for (;;) {
     char* q = static_cast<char*>(std::memchr(f->p, '\n', static_cast<std::size_t>(f->fin - f->p)));
     char* final;  // the end of the line's text; without a line feed, of all the text at hand

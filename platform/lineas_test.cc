@@ -1,4 +1,4 @@
-#include "log/lineas.h"
+#include "platform/lineas.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/linux.h"
-#include "platform/testing.h"
+#include "testing/entorno.h"
+#include "testing/modelolineas.h"
+#include "testing/programa.h"
 
 static std::vector<std::string> lineasde(entornoprueba& e, const std::string& contenido) {
   e.fs.ficheros["F.TXT"] = contenido;
@@ -93,7 +95,7 @@ TEST(leelinea, AnyFileGivesTheLinesOfTheBuffer) {
     for (int i = 0; i < lineas; ++i) {
       std::size_t n = azar() % 4 == 0 ? largos[azar() % std::size(largos)] : azar() % 120;
       for (std::size_t k = 0; k < n; ++k) {
-        unsigned r = azar() % 200;
+        auto r = azar() % 200;
         contenido += r == 0 ? '\r' : r == 1 ? '\0' : r == 2 ? '\t' : r == 3 ? '\x1b' : static_cast<char>('a' + k % 26);
       }
       contenido += vuelta % 3 == 0 ? "\n" : "\r\n";
@@ -121,7 +123,7 @@ TEST(leelinea, FileReadAheadGivesTheSameLines) {
     while (contenido.size() < tam) {
       std::size_t n = azar() % 8 == 0 ? azar() % 6000 : azar() % 90;
       for (std::size_t k = 0; k < n; ++k) {
-        unsigned r = azar() % 500;
+        auto r = azar() % 500;
         contenido += r == 0 ? '\r' : r == 1 ? '\0' : static_cast<char>('a' + k % 26);
       }
       contenido += azar() % 2 ? "\r\n" : "\n";

@@ -15,7 +15,9 @@ struct ficherolineas {
   char* datos;     // TAMLINEAS + TAMBLOQUE + 1 bytes: an unfinished line, then the block read after it
   char* p;         // the first byte not handed out
   char* fin;       // the end of the bytes read, where a NUL stands; no NUL or Ctrl-Z comes before it
-  char* cr;        // the first CR from p on, or fin when there is none before fin
+  // The first CR from p on, or fin when there is none before fin; the quick way of leelinea goes past
+  // it without a look, so a CR before p has to be looked for again.
+  char* cr;
   bool acabado;    // nothing more comes: the end of the file, a Ctrl-Z or a failed read
   bool error;      // ... a failed read
   int16_t largo;   // the length of the line handed out last
@@ -29,18 +31,15 @@ struct ficherolineas {
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
 char* leelinealenta(ficherolineas* f);          // leelinea for whatever is not a whole line at hand
 // The next line (and largo), or nullptr at the end or after a failed read; valid until the next call.
-// Here the usual one: its line feed read already, at most a CR before it, and within the old buffer.
+// Here the usual one: its line end read already, LF or CR LF and no other CR, within the old buffer.
+// One search finds it; the NUL at fin stops the search.
 inline char* leelinea(ficherolineas* f) {
-  char* q = static_cast<char*>(std::memchr(f->p, '\n', static_cast<std::size_t>(f->fin - f->p)));
-  if (!q || f->cr + 1 < q) return leelinealenta(f);
-  bool concr = f->cr + 1 == q;
-  char* final = concr ? q - 1 : q;
+  char* final = f->p + std::strcspn(f->p, "\r\n");
+  char* q = final;  // the line feed
+  if (*q == '\r') ++q;
+  if (*q != '\n') return leelinealenta(f);
   int64_t n = final - f->p;
   if (f->texto + n >= f->limite) return leelinealenta(f);
-  if (concr) {
-    f->cr = static_cast<char*>(std::memchr(q + 1, '\r', static_cast<std::size_t>(f->fin - (q + 1))));
-    if (!f->cr) f->cr = f->fin;
-  }
   *final = '\0';
   char* linea = f->p;
   f->p = q + 1;

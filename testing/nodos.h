@@ -1,0 +1,13 @@
+// nodos.h: configurations read into the fixture, for tests that need a node to work on.
+#pragma once
+
+#include <string>
+
+#include "testing/entorno.h"
+
+// Reads the text as NIVARO.CFG of the fake file system: the exit code, or -1 when all of it was taken.
+int leeconfigprueba(entornoprueba& e, const std::string& texto);
+struct bbsrec;
+// A node with the log FD.LOG, steps at 10, one band for every day and time, the call type Local (fixed
+// charge 1, steps of 60 seconds) and its one BBS Club, whose entry it returns.
+bbsrec* nodominimo(entornoprueba& e);
