@@ -19,31 +19,8 @@ referencia "$tmp/solo"
 referencia "$tmp/solonov" -Ini 1/11/91
 base=$tmp/base
 referencia "$base"
-informes=(COSTES.TXT COSTEBBS.TXT COSTEMES.TXT LLAMADAS.CSV COSTES.HTM)
 aviso="AVISO: deshecha la colocacion a medias de una ejecucion anterior."
-
-# What the node holds: "viejo" (the earlier run's files alone), "nuevo" (the second run's reports and
-# its messages 4 to 6 after the earlier 1 to 3), or a description of the mix.
-estado() {
-  local n=$1 f viejos=0 nuevos=0 k
-  for f in "${informes[@]}"; do
-    if cmp -s "$n/$f" "$base/$f"; then viejos=$((viejos + 1))
-    elif cmp -s "$n/$f" "$tmp/solonov/$f"; then nuevos=$((nuevos + 1))
-    else echo "$f is neither run's"; return; fi
-  done
-  local mensajes
-  mensajes=$(ls "$n/MAIL" | sort -n | tr '\n' ' ')
-  for k in 1 2 3; do igualmensaje "$n/MAIL/$k.msg" "$base/MAIL/$k.msg" || { echo "$k.msg changed"; return; }; done
-  if [ "$viejos" = ${#informes[@]} ] && [ "$mensajes" = "1.msg 2.msg 3.msg " ]; then echo viejo; return; fi
-  if [ "$nuevos" = ${#informes[@]} ] && [ "$mensajes" = "1.msg 2.msg 3.msg 4.msg 5.msg 6.msg " ]; then
-    for k in 1 2 3; do
-      igualmensaje "$n/MAIL/$((k + 3)).msg" "$tmp/solonov/MAIL/$k.msg" || { echo "$((k + 3)).msg is not the new run's"; return; }
-    done
-    echo nuevo
-    return
-  fi
-  echo "a mix: $viejos old and $nuevos new reports, messages $mensajes"
-}
+estado() { estadocolocacion "$1" "$base" "$tmp/solonov"; }
 
 restos() { find "$1" -name '.nivaro-*'; }
 
