@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cost/cost.h"
-
 struct bbsrec;
 
 // Every line of the check fits an 80-column terminal with a column to spare.

@@ -140,8 +140,8 @@ static decisiones decide() {
   return d;
 }
 
-static bool cubre(const tarifarec& b, int minuto) {
-  return horaenbanda((hora(minuto) + ":00").c_str(), b.inicio, b.fin);
+static bool cubre(int banda, int minuto) {
+  return bandacubre(banda, static_cast<int16_t>(minuto / 60), static_cast<int16_t>(minuto % 60));
 }
 
 // A band with days that takes no call of any call type: why.
@@ -150,7 +150,7 @@ static void avisanuncagana(decisiones& d, int j) {
   int linea = lineasbanda[static_cast<std::size_t>(j)];
   std::vector<bool> cubiertos(MINUTOSDIA);
   bool alguna = false;
-  for (int m = 0; m < MINUTOSDIA; ++m) alguna = (cubiertos[static_cast<std::size_t>(m)] = cubre(b, m)) || alguna;
+  for (int m = 0; m < MINUTOSDIA; ++m) alguna = (cubiertos[static_cast<std::size_t>(m)] = cubre(j, m)) || alguna;
   if (!alguna) {
     bool formato24 = std::strchr(b.inicio, ':') && std::strchr(b.fin, ':');
     avisos.push_back({linea, formateado("de \"%s\" a \"%s\" no cubre ninguna hora (%s): la franja nunca se aplica",

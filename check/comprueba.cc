@@ -8,8 +8,8 @@
 #include "check/avisos.h"
 #include "config/config.h"
 #include "cost/cost.h"
-#include "platform/lineas.h"
 #include "platform/flujo.h"
+#include "platform/lineas.h"
 #include "platform/platform.h"
 
 std::vector<aviso> avisos;
@@ -60,9 +60,20 @@ static void notalinea(const char* linea) {
 static void notasincp437() { avisa("caracter sin equivalente en CP437: se lee '?'"); }
 static void notaleidacp437() { avisa("leida como CP437 en un fichero UTF-8"); }
 
-static const observadorcfg observador = {notalinea, notasincp437, notaleidacp437, notaclave,  notacabecera,
-                                         notavalor, notapalabra,  notabanda,      notatipo,
-                                         notabbs,   notadiafestivo, notafestivo};
+static const observadorcfg observador = {
+    .linea = notalinea,
+    .sincp437 = notasincp437,
+    .leidacp437 = notaleidacp437,
+    .clave = notaclave,
+    .cabecera = notacabecera,
+    .valor = notavalor,
+    .palabra = notapalabra,
+    .banda = notabanda,
+    .tipo = notatipo,
+    .bbs = notabbs,
+    .diafestivo = notadiafestivo,
+    .festivo = notafestivo,
+};
 
 // The line as written, on one line of the check: tabs as blanks, a long line cut.
 static std::string lineamostrada(int numero) {

@@ -9,6 +9,7 @@
 #include "check/avisos.h"
 #include "config/config.h"
 #include "config/directorio.h"
+#include "platform/comunes.h"
 #include "platform/flujo.h"
 
 static std::map<const bbsrec*, int> lineasbbs;  // the line of each directory entry, which the sort moves
@@ -61,7 +62,7 @@ void notafestivo(int mes, int anio, const char* linea, int leidos, bool condias)
   if (!condias) avisa(formateado("festivos de %d/%d sin ningun dia: no se guarda ninguno", mes, anio));
 }
 
-static bool espatron(const char* nombre) { return nombre[0] >= '0' && nombre[0] <= '9'; }
+static bool espatron(const char* nombre) { return esdigito(nombre[0]); }
 
 // Whether the address patterns p and q, compared the same way with every address (both with their
 // zone or both without), are such that every address q takes, p takes too. A pattern is literal

@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "platform/flujo.h"
 #include "report/formato.h"
 

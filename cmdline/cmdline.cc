@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "platform/cp437.h"
 #include "platform/comunes.h"
 #include "platform/platform.h"
 #include "screen/salida.h"
@@ -14,12 +15,13 @@
 char fechaini[9];
 char fechafin[9];
 char filtrobbs[36];
+char bbstecleada[36];
 char filtrogrupo;
 bool solopantalla;
 bool comprobacion;
 
 void reiniciacmdline() {
-  fechaini[0] = fechafin[0] = filtrobbs[0] = '\0';
+  fechaini[0] = fechafin[0] = filtrobbs[0] = bbstecleada[0] = '\0';
   filtrogrupo = 0;
   solopantalla = comprobacion = false;
 }
@@ -205,7 +207,12 @@ void leeparametros(int argc, char** argv) {
           escribeconsola(clasetexto::error, "Error en parametro: %s\r\n", opcion);
           conayuda();
         }
-        if (cual == 2) copiamayusculas(filtrobbs, valor);
+        if (cual == 2) {
+          // Typed in a UTF-8 terminal, the name is read into code page 437 as NIVARO.CFG is.
+          copiatexto(bbstecleada, valor);
+          if (claseutf8(bbstecleada) > 0) utf8acp437(bbstecleada);
+          copiamayusculas(filtrobbs, bbstecleada);
+        }
         if (cual == 3) filtrogrupo = valor[0];
         if (cual == 4) copiamayusculas(LOG, valor);
         break;

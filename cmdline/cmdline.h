@@ -7,6 +7,7 @@
 extern char fechaini[9];    // dd/mm/yy, empty when not given
 extern char fechafin[9];
 extern char filtrobbs[36];  // upper-cased, empty: every BBS
+extern char bbstecleada[36];  // the -BBS value as typed, in code page 437, not upper-cased
 extern char filtrogrupo;    // as typed, 0: every group
 extern bool solopantalla;   // -Pantalla: the run is shown and writes nothing
 extern bool comprobacion;   // -Comprueba: NIVARO.CFG is checked and its rate sheet shown; no run

@@ -99,6 +99,26 @@ TEST(leeparametros, OptionsFillTheSettings) {
   }
 }
 
+// A -BBS typed in a UTF-8 terminal is read into code page 437, as a UTF-8 NIVARO.CFG is; bytes that
+// are no UTF-8 are code page 437 already. The value as typed is kept for the run's warnings.
+TEST(leeparametros, BbsOfTheTerminalInCodePage437) {
+  struct {
+    const char *valor, *filtro, *tecleada;
+  } casos[] = {
+      {"La Pe\xC3\xB1" "a Fidonet", "LA PE\xA4" "A FIDONET", "La Pe\xA4" "a Fidonet"},  // UTF-8
+      {"La Pe\xA4" "a Fidonet", "LA PE\xA4" "A FIDONET", "La Pe\xA4" "a Fidonet"},      // code page 437
+      {"Caf\xC3\xA9 \xE2\x82\xAC", "CAF\x82 ?", "Caf\x82 ?"},                        // no euro sign in it
+      {"Club", "CLUB", "Club"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor);
+    entornoprueba e;
+    EXPECT_EQ(-1, lee(e, {"-BBS", c.valor}));
+    EXPECT_STREQ(c.filtro, filtrobbs);
+    EXPECT_STREQ(c.tecleada, bbstecleada);
+  }
+}
+
 TEST(leeparametros, EveryErrorEndsWithTheErrorCodeAndTheHelpWithOne) {
   struct {
     std::vector<std::string> args;

@@ -60,77 +60,41 @@ void reiniciaconfig() {
   observadorconfig = nullptr;
 }
 
-// The length of the UTF-8 sequence at p and its character in *u; 0 when the bytes there are none.
-// A sequence cut by the end of the text meets its NUL, which is no continuation byte.
-static int secuenciautf8(const unsigned char* p, char32_t* u) {
-  unsigned char c = p[0];
-  if (c < 0x80) {
-    *u = c;
-    return 1;
-  }
-  int n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-  if (n == 0) return 0;
-  char32_t v = c & (0x7F >> n);
-  for (int i = 1; i < n; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    v = (v << 6) | (p[i] & 0x3F);
-  }
-  static const char32_t menor[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are no UTF-8
-  if (v < menor[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-  *u = v;
-  return n;
-}
-
-// Whether a line is UTF-8, as a Linux editor saves it: all of it valid, and some character beyond
-// ASCII. Any other line is code page 437, as the DOS editors wrote it: a DOS file given new lines
-// in a UTF-8 editor holds both.
-static bool lineautf8(const char* linea) {
-  bool ancho = false;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(linea); *p;) {
-    char32_t u = 0;
-    int n = secuenciautf8(p, &u);
-    if (n == 0) return false;
-    ancho = ancho || n > 1;
-    p += n;
-  }
-  return ancho;
-}
-
-static bool ascii(const char* linea) {
-  for (const char* p = linea; *p; ++p)
-    if (static_cast<unsigned char>(*p) >= 0x80) return false;
-  return true;
-}
-
-// Whether some line of NIVARO.CFG is UTF-8: the check then tells of each line read otherwise.
+// Whether some line of NIVARO.CFG is UTF-8 with a character beyond ASCII: the check then tells of
+// each line read otherwise. Each line is read as what it is: a DOS file given new lines in a UTF-8
+// editor holds both kinds.
 static bool cfgconutf8() {
   ficherolineas* f = abrelineas("NIVARO.CFG");
   if (!f) return false;
   bool alguna = false;
-  while (char* linea = alguna ? nullptr : leelinea(f)) alguna = lineautf8(linea);
+  while (char* linea = alguna ? nullptr : leelinea(f)) alguna = claseutf8(linea) > 0;
   cierralineas(f);
   return alguna;
 }
 
-// A UTF-8 line of NIVARO.CFG in code page 437, in place: what the PC has not got becomes '?', once
+// A line of a UTF-8 NIVARO.CFG in code page 437, in place: what the PC has not got becomes '?', once
 // said for the line.
 static void acp437(char* linea, int numero) {
-  unsigned char* d = reinterpret_cast<unsigned char*>(linea);
-  bool falta = false;
-  for (const unsigned char* p = d; *p;) {
-    char32_t u = '?';
-    int n = secuenciautf8(p, &u);
-    p += n > 0 ? n : 1;  // the line was found valid
-    int c = cp437de(u);
-    falta = falta || c < 0;
-    *d++ = static_cast<unsigned char>(c < 0 ? '?' : c);
-  }
-  *d = '\0';
-  if (!falta) return;
+  if (utf8acp437(linea)) return;
   if (observadorconfig)
     observadorconfig->sincp437();
   else
     muestraerror("AVISO: linea %d de NIVARO.CFG: caracter sin equivalente en CP437\r\n", numero);
+}
+
+// A keyword line that names a file or folder: its value is opened by the bytes the user wrote, so a
+// UTF-8 NIVARO.CFG that says LOG año.log opens año.log.
+static bool nombrafichero(const char* linea) {
+  if (linea[0] == '+')
+    ++linea;
+  else if (entarifas || entipos || enbbs || enfestivos || linea[0] == '-' || linea[0] == '#')
+    return false;
+  char clave[16];
+  palabra(linea, clave, 15, 1);
+  for (char* c = clave; *c; ++c) *c = static_cast<char>(mayuscula(static_cast<unsigned char>(*c)));
+  for (const char* k : {"LOG", "COSTES", "COSTE_BBS", "COSTE_MES", "COSTE_GRP", "CSV", "HTML", "NETMAIL"})
+    if (std::strcmp(clave, k) == 0) return true;
+  return false;
 }
 
 void leeconfig() {
@@ -146,10 +110,12 @@ void leeconfig() {
   while (char* linea = leelinea(ficherocfg)) {
     ++lineacfg;
     // A byte-order mark only says that the file was saved as UTF-8, whatever the lines are.
-    if (lineacfg == 1 && std::strncmp(linea, "\xEF\xBB\xBF", 3) == 0) std::memmove(linea, linea + 3, std::strlen(linea + 3) + 1);
-    if (lineautf8(linea))
+    if (lineacfg == 1 && std::strncmp(linea, "\xEF\xBB\xBF", 3) == 0)
+      std::memmove(linea, linea + 3, std::strlen(linea + 3) + 1);
+    int clase = claseutf8(linea);
+    if (clase > 0 && !nombrafichero(linea))
       acp437(linea, lineacfg);
-    else if (conutf8 && !ascii(linea))
+    else if (clase < 0 && conutf8)
       observadorconfig->leidacp437();
     if (observadorconfig) observadorconfig->linea(linea);
     lineaconfig(linea);
@@ -233,10 +199,18 @@ static int16_t enteroajuste(const char* valor) {
   return leeentero(valor);
 }
 
+// The word of an IMPUESTO value that holds its date: the second, or the third after a '%' written
+// apart from the number, as "12 % hasta el 31/12/91" writes it.
+static int palabrafecha(const char* valor) {
+  char segunda[3];
+  palabra(valor, segunda, 2, 2);
+  return std::strcmp(segunda, "%") == 0 ? 3 : 2;
+}
+
 bool impuestoconfecha(const char* valor) {
-  char segunda[2];
-  palabra(valor, segunda, 1, 2);
-  return esdigito(segunda[0]);
+  char fecha[2];
+  palabra(valor, fecha, 1, palabrafecha(valor));
+  return esdigito(fecha[0]);
 }
 
 // One or two digits up to the separator; -1 when there are none or more.
@@ -278,8 +252,9 @@ static void leeimpuesto(const char* valor, const char* linea) {
   }
   char tasa[TAMLINEAS + 1], fecha[TAMLINEAS + 1], sobra[2];
   palabra(valor, tasa, TAMLINEAS, 1);
-  palabra(valor, fecha, TAMLINEAS, 2);
-  palabra(valor, sobra, 1, 3);
+  int n = palabrafecha(valor);
+  palabra(valor, fecha, TAMLINEAS, n);
+  palabra(valor, sobra, 1, n + 1);
   int32_t desde = 0;
   if (sobra[0] != '\0' || !leefechacfg(fecha, &desde)) {
     errorconfig("ERROR en NIVARO.CFG: Fecha de IMPUESTO erronea.\r\n%s\r\n", linea);

@@ -40,7 +40,8 @@ struct tasarec {
 };
 extern std::array<tasarec, 16> tasasiva;  // more lines with a date refuse the file
 extern int16_t ntasasiva;
-// The value of an IMPUESTO line gives a date: its second word begins with a digit.
+// The value of an IMPUESTO line gives a date: its second word (its third after a '%' word) begins
+// with a digit.
 bool impuestoconfecha(const char* valor);
 // A day written d/m/yy or d/m/yyyy (day and month of one or two digits, the two-digit year by
 // aniocompleto, a four-digit one from 1980 to 2079) as yyyymmdd; false when it is no such day.

@@ -236,7 +236,8 @@ TEST(leeconfig, ErrorsEndTheRunAtTheOffendingLine) {
 }
 
 // Dated rates in any order and either year form, kept in order of their days; of two for one day the
-// later line stays after the earlier. A second word that is no date leaves the line undated, as before.
+// later line stays after the earlier. A '%' apart from the number is passed over; another second word
+// that is no date leaves the line undated, as before.
 TEST(comandoconfig, DatedTaxRatesAreKeptByTheirDays) {
   struct {
     const char* cfg;
@@ -250,6 +251,7 @@ TEST(comandoconfig, DatedTaxRatesAreKeptByTheirDays) {
        {{19991231, 7, 2}, {20000101, 16, 1}, {20000229, 8, 3}}},
       {"IMPUESTO 14 1/1/92\nIMPUESTO 13 01/01/92\n", 0, {{19920101, 14, 1}, {19920101, 13, 2}}},
       {"IMPUESTO 12 %\nIMPUESTO 6 mas\n", 6, {}},
+      {"IMPUESTO 12 %\nIMPUESTO 13 % 1/1/92\n", 12, {{19920101, 13, 2}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.cfg);
@@ -268,7 +270,7 @@ TEST(comandoconfig, DatedTaxRatesAreKeptByTheirDays) {
 // A rate whose day cannot be read would bill a whole period at another rate: the file is refused.
 TEST(comandoconfig, UnreadableTaxDateRefusesTheFile) {
   for (const char* valor : {"13 1/13/92", "13 31/4/92", "13 29/2/91", "13 0/1/92", "13 1-1-92", "13 1/1/192",
-                            "13 1/1/1979", "13 1/1/2080", "13 1/1/92 x", "13 001/1/92", "13 1/1"}) {
+                            "13 1/1/1979", "13 1/1/2080", "13 1/1/92 x", "13 001/1/92", "13 1/1", "13 % 1/1/92 x"}) {
     SCOPED_TRACE(valor);
     entornoprueba e;
     EXPECT_EQ(CODIGOERROR, leeconfigprueba(e, std::string("SYSOP a\nIMPUESTO ") + valor + "\n"));
@@ -375,6 +377,22 @@ TEST(leeconfig, UtfEightFileIsReadIntoCodePage437) {
     EXPECT_EQ(c.nombre, directorio[0]->nombre);
     EXPECT_EQ(c.aviso, e.vista.error);
   }
+}
+
+// The file names of a UTF-8 NIVARO.CFG are opened by the bytes written there, as -Log is: Linux
+// keeps año.log under those bytes. The names of the BBS are still read into code page 437.
+TEST(leeconfig, FileNamesOfAUtfEightFileKeepTheirBytes) {
+  entornoprueba e;
+  EXPECT_EQ(-1, leeconfigprueba(e, "\xEF\xBB\xBFLOG año.log\n+COSTES costes-año.txt\nCOSTE_MES meses-año.txt\n"
+                                   "NETMAIL correo\\año\\\nSISTEMA La Peña\nNTAR 1\nTIPOS\nLocal 1 60\n+FINTIPOS\n"
+                                   "-Local\nPeña\n"));
+  EXPECT_STREQ("a\xC3\xB1o.log", LOG);
+  EXPECT_STREQ("costes-a\xC3\xB1o.txt", COSTES);
+  EXPECT_STREQ("meses-a\xC3\xB1o.txt", COSTE_MES);
+  EXPECT_STREQ("correo\\a\xC3\xB1o\\", NETMAIL);
+  EXPECT_STREQ("La Pe\xA4" "a", SISTEMA);
+  ASSERT_EQ(1, nbbs);
+  EXPECT_STREQ("Pe\xA4" "a", directorio[0]->nombre);
 }
 
 // The length limits count the characters of code page 437: a name of 35 accented letters fits.

@@ -8,12 +8,12 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"
+#include "cost/dinero.h"
 #include "log/identifica.h"
 #include "log/log.h"
 #include "platform/comunes.h"
 #include "platform/platform.h"
 #include "report/datos.h"
-#include "report/formato.h"
 #include "report/informe.h"
 #include "report/listabbs.h"
 #include "screen/salida.h"
@@ -30,12 +30,12 @@ static struct {
   bool festivo;
 } ultimofestivo;
 
-// What the bands' times read as, kept with the texts they were read from: a band that changed is read
-// again.
+// What each band's times and tariff read as: worked out once, when the pricing starts, rather than
+// for every call.
 struct horasbanda {
-  char inicio[sizeof tarifarec::inicio], fin[sizeof tarifarec::fin];
-  bool leida, valida;
+  bool valida;  // both times have their ':'
   int16_t hi, mi, hf, mf;
+  int tarifa;   // its position in the tariff list, -1 outside it
 };
 static std::array<horasbanda, std::tuple_size_v<decltype(bandas)>> horasbandas;
 
@@ -48,10 +48,6 @@ void reiniciacost() {
 }
 
 mesrec& totalmes(int anio, int mes) { return meses[static_cast<std::size_t>((anio - PRIMERANIO) * 12 + mes - 1)]; }
-
-void iniciacost() {
-  if (COSTE_MES[0]) meses.fill(mesrec{});
-}
 
 bool esfestivo() {
   if (ultimofestivo.sabido && ultimofestivo.nfestivos == nfestivos && ultimofestivo.fecha.dia == fechaactual.dia &&
@@ -102,6 +98,22 @@ static bool entrehoras(int16_t hh, int16_t mm, const horasbanda& b) {
   return true;
 }
 
+void iniciacost() {
+  if (COSTE_MES[0]) meses.fill(mesrec{});
+  for (int i = 0; i < nbandas; ++i) {
+    const tarifarec& b = bandas[static_cast<std::size_t>(i)];
+    horasbanda& h = horasbandas[static_cast<std::size_t>(i)];
+    h = {};
+    h.valida = leehorasbanda(b.inicio, b.fin, &h);
+    h.tarifa = indicetarifa(b.tarifa);
+  }
+}
+
+bool bandacubre(int banda, int16_t hh, int16_t mm) {
+  const horasbanda& h = horasbandas[static_cast<std::size_t>(banda)];
+  return h.valida && entrehoras(hh, mm, h);
+}
+
 bool horaenbanda(const char* hora, const char* inicio, const char* fin) {
   int16_t hh, mm;
   horasbanda b;
@@ -125,22 +137,14 @@ int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* 
     const tarifarec& b = bandas[static_cast<std::size_t>(i)];
     // An unknown weekday (-1) is in no day set; a holiday is only in the sets with FE (bit 7).
     if (dia < 0 || dia > DIAFESTIVO || !((b.dias >> dia) & 1)) continue;
-    horasbanda& h = horasbandas[static_cast<std::size_t>(i)];
-    if (!h.leida || std::memcmp(h.inicio, b.inicio, sizeof h.inicio) != 0 || std::memcmp(h.fin, b.fin, sizeof h.fin) != 0) {
-      std::memcpy(h.inicio, b.inicio, sizeof h.inicio);
-      std::memcpy(h.fin, b.fin, sizeof h.fin);
-      h.valida = leehorasbanda(b.inicio, b.fin, &h);
-      h.leida = true;
-    }
-    if (!h.valida || !entrehoras(hh, mm, h)) continue;
-    int t = indicetarifa(b.tarifa);
+    if (!bandacubre(i, hh, mm)) continue;
+    int t = horasbandas[static_cast<std::size_t>(i)].tarifa;
     if (t != -1 && tipo && tipo->pasos[t] == 0.0f) continue;  // not priced here: a later band may be
     *tarifa = t;  // a tariff outside the list stops the search: later bands are not looked at
     return i;
   }
   return -1;
 }
-
 
 // A run of digits; a run too long for any connection stops growing instead of overflowing.
 static int64_t digitos(const char*& p) {

@@ -20,6 +20,11 @@ extern std::array<mesrec, NANIOS * 12> meses;
 mesrec& totalmes(int anio, int mes);  // anio of four digits from PRIMERANIO, mes 1 to 12
 extern int64_t costetotal;            // the cents of every priced call
 
+// The pricing's start, once the configuration is read: the month totals begin with the report that
+// prints them, and each band's times and tariff position are read for the calls to come. Whatever
+// sets bands by other means calls it too, before the first call is priced.
+void iniciacost();
+
 // Prices one call of the log pass (bbsactual and fechaactual already set), adds it to the totals
 // (its month in the year of fechaactual) and has its report line written. Ends the program when no tariff band fits.
 void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t diasemana, const char* hora,
@@ -37,15 +42,12 @@ int eligebanda(int16_t dia, const char* hora, const tiporec* tipo);
 // fits; *tarifa gets its tariff position, or -1 when the band names a tariff outside the list (where
 // eligebanda ends the program). Never ends the program.
 int bandallamada(int16_t dia, int16_t hh, int16_t mm, const tiporec* tipo, int* tarifa);
+bool bandacubre(int banda, int16_t hh, int16_t mm);  // hh:mm within the band's times, whatever its days
 bool horaenbanda(const char* hora, const char* inicio, const char* fin);  // HH:MM:SS within HH:MM-HH:MM
 
 // M:SS (any number of minutes) or H:MM:SS, plus INITCONEXION, 0 at least.
 int32_t segundosconexion(const char* conexion);
 int32_t pasosllamada(int32_t segundos, float paso);  // metering steps, raised to the next whole one
 float costellamada(int32_t pasos, const tiporec& tipo);  // the steps at PRECIOPASO plus the fixed charge
-
-// The pricing's start, once the configuration is read: the month totals begin with the report that
-// prints them.
-void iniciacost();
 
 void reiniciacost();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "log/log.h"
-#include "report/formato.h"
 
 // What the priced calls of each period add up to.
 struct periodorec {
@@ -25,20 +25,6 @@ static struct {
 void reiniciaiva() {
   std::fill(std::begin(periodos), std::end(periodos), periodorec{});
   ultimoperiodo = {};
-}
-
-int64_t ivade(int64_t importe, int16_t tasa) {
-  // On magnitudes: importe = q * 100 + r, so importe * p / 100 = q * p + r * p / 100, and r * p is
-  // small for any rate; what is past 64 bits is held at the largest amount.
-  uint64_t a = importe < 0 ? 0 - static_cast<uint64_t>(importe) : static_cast<uint64_t>(importe);
-  uint64_t p = static_cast<uint64_t>(tasa < 0 ? -static_cast<int32_t>(tasa) : tasa);
-  uint64_t resto = a % 100 * p;
-  uint64_t v;
-  bool desborda = __builtin_mul_overflow(a / 100, p, &v) ||
-                  __builtin_add_overflow(v, resto / 100 + (resto % 100 >= 50 ? 1 : 0), &v) ||
-                  v > static_cast<uint64_t>(INT64_MAX);
-  int64_t magnitud = desborda ? INT64_MAX : static_cast<int64_t>(v);
-  return (importe < 0) != (tasa < 0) ? -magnitud : magnitud;
 }
 
 int periodoiva(const fecharec& f) {

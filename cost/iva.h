@@ -13,10 +13,6 @@
 constexpr std::size_t PERIODOSIVA = std::tuple_size_v<decltype(tasasiva)> + 1;
 using centimosperiodo = std::array<int64_t, PERIODOSIVA>;  // cents of the calls of each period
 
-// The IVA of an amount in cents at a rate in percent: importe * tasa / 100 to the cent, halves away
-// from zero; what passes 64 bits is held at the largest amount.
-int64_t ivade(int64_t importe, int16_t tasa);
-
 struct fecharec;
 int periodoiva(const fecharec& fecha);  // the period in force on that date of the log
 int16_t tasaperiodo(int periodo);       // its rate

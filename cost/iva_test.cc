@@ -12,29 +12,7 @@
 #include "testing/entorno.h"
 #include "testing/nodos.h"
 #include "testing/programa.h"
-#include "report/formato.h"
 #include "screen/salida.h"
-
-// The IVA to the cent, halves away from zero, and an invoice that is the total plus the IVA.
-TEST(ivade, ToTheCentAndAnInvoiceThatAddsUp) {
-  struct {
-    int64_t importe;
-    int16_t impuesto;
-    int64_t iva, total;
-  } casos[] = {
-      {45150, 13, 5870, 51020},   // 5869.5 cents: in single precision 58.69 and 510.20
-      {-45150, 13, -5870, -51020}, {5, 10, 1, 6},  {-5, 10, -1, -6}, {4, 10, 0, 4},
-      {45150, 0, 0, 45150},       {45150, -13, -5870, 39280},  {100000, 12, 12000, 112000},
-      {INT64_MAX, 2, 184467440737095516, INT64_MAX},  // the invoice held at the largest amount
-      {INT64_MAX, 32767, INT64_MAX, INT64_MAX},       {INT64_MIN, 32767, -INT64_MAX, INT64_MIN},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(std::to_string(c.importe) + " " + std::to_string(c.impuesto));
-    int64_t iva = ivade(c.importe, c.impuesto);
-    EXPECT_EQ(c.iva, iva);
-    EXPECT_EQ(c.total, sumacentimos(c.importe, iva));
-  }
-}
 
 // The period of a log's date: the last rate that starts on or before it, of two for one day the later
 // line's; the two-digit year by the year rule, so 00 comes after 99.

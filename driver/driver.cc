@@ -129,11 +129,13 @@ int nivaro(int argc, char** argv) {
   }
   preparapantalla();
   resumenlog log = procesalog();
+  // A run that is only shown ends with its totals in the window: the list of unlisted BBS goes first.
+  if (solopantalla) listabbs();
   totalesinforme(log);
   avisadiario();
   informebbs();
   informemes();
-  listabbs();
+  if (!solopantalla) listabbs();
   confirmaejecucion();
   return 1;
 }

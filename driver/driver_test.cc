@@ -141,7 +141,7 @@ TEST(preparapantalla, LaysOutTheShadeTitlePanelAndWorkWindow) {
   }
 }
 
-// -Pantalla: the whole run on the screen, the list of unlisted BBS at its end, and nothing written:
+// -Pantalla: the whole run on the screen, the list of unlisted BBS before the totals, and nothing written:
 // the folder is byte for byte what it was, an old work file included.
 TEST(nivaro, ScreenOnlyRunShowsEverythingAndWritesNothing) {
   if (!std::getenv("NIVARO_BIN")) GTEST_SKIP() << "NIVARO_BIN names the program under test";
@@ -155,13 +155,13 @@ TEST(nivaro, ScreenOnlyRunShowsEverythingAndWritesNothing) {
   EXPECT_EQ(1, r.codigo);
   EXPECT_EQ("", r.error);
   EXPECT_EQ(antes, fotocarpeta(d));
-  // The calls, the totals, then the list a run appends to COSTES.
+  // The calls, the list a run appends to COSTES, then the totals: the screen ends with them.
   std::size_t llamada = r.salida.find(" 21/10/91 03:18:27 Club Norte ");
   std::size_t total = r.salida.find("Total factura.:");
   std::size_t lista = r.salida.find("        Lista de BBS que aparecen en el .LOG y no estan en el NIVARO.CFG:\n");
   EXPECT_NE(std::string::npos, llamada);
-  EXPECT_LT(llamada, total);
-  EXPECT_LT(total, lista);
+  EXPECT_LT(llamada, lista);
+  EXPECT_LT(lista, total);
   EXPECT_NE(std::string::npos, r.salida.find("         Pixel Atico                     Amanecer BBS"));
   EXPECT_NE(std::string::npos, r.salida.find("        Deben añadirse estas BBS al NIVARO.CFG para que puedan calcularse\n"));
 }

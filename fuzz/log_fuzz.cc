@@ -24,6 +24,8 @@ static const char configuracion[] =
     "LOG FD.LOG\n"
     "PRECIOPASO 10\n"
     "IMPUESTO 16\n"
+    "IMPUESTO 13 1/1/92\n"  // two changes of IVA in a month: several IVA lines, months of two rates
+    "IMPUESTO 16 15/1/92\n"
     "INITCONEXION 5\n"
     "TARIFAS\n"
     "N LU-VI 08:00 13:59\n"

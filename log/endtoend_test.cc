@@ -245,7 +245,8 @@ static const casoe2e casos[] = {
      cabecera() +
          " 05/09/91  09:20:00  Club Norte                   0         0    1:00    15.00\n"
          " 07/09/91  09:40:00  Club Norte                   0         0    1:00    15.00\n" +
-         pie("    30.00", "     4.80", "    34.80")},
+         pie("    30.00", "     4.80", "    34.80"),
+     "AVISO: la llamada de las 09:50:00 a Sur BBS no ha terminado al final del log; no se ha calculado.\n"},
 
     // A date line wherever it stands dates the calls after it; the call in hand keeps its own date,
     // weekday and holiday. Two minutes cost 15.00 in P or R, 25.00 in N, 45.00 on the holiday.

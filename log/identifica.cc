@@ -90,13 +90,29 @@ static bbsrec* entradanueva(const bbsrec& patron, const char* nombre) {
   return b;
 }
 
+// The node of an address as the cache knows it: without its domain and the blanks after it, and
+// with a point of 0 taken as no point, so that 2:355/1, 2:355/1@fidonet and 2:355/1.0 are one node.
+static void nododireccion(const char* direccion, char (&nodo)[sizeof dirrec::direccion]) {
+  std::size_t n = 0;
+  while (direccion[n] && direccion[n] != '@' && n + 1 < sizeof nodo) ++n;
+  while (n > 0 && esblanco(direccion[n - 1])) --n;
+  std::size_t cero = n;
+  while (cero > 0 && direccion[cero - 1] == '0') --cero;
+  if (cero < n && cero > 0 && direccion[cero - 1] == '.') n = cero - 1;
+  std::memcpy(nodo, direccion, n);
+  nodo[n] = '\0';
+}
+
 // The three scans, in their order: sets bbsactual and returns its place in the directory (-1 for none);
-// *encache gets the position of the cache entry that matched, -1 when the cache held none.
+// *encache gets the position of the cache entry that matched, -1 when the cache held none. The
+// patterns see the address as the log gives it; the cache, its node.
 static int buscaentabla(const char* direccion, const char* nombre, int* encache) {
   *encache = -1;
+  char nodo[sizeof dirrec::direccion];
+  nododireccion(direccion, nodo);
   for (int i = 0; i < ndircache; ++i) {
     const dirrec* d = dircache[static_cast<std::size_t>(i)];
-    if (comparadir(direccion, d->direccion, 0) == 0) {
+    if (comparadir(nodo, d->direccion, 0) == 0) {
       *encache = i;
       bbsactual = directorio[static_cast<std::size_t>(d->indice)];
       return d->indice;
@@ -106,7 +122,7 @@ static int buscaentabla(const char* direccion, const char* nombre, int* encache)
     bbsrec* patron = directorio[static_cast<std::size_t>(i)];
     if (comparadir(direccion, patron->nombre, 1) != 0) continue;
     bbsactual = patron;
-    dirrec* d = recuerda(direccion, i);
+    dirrec* d = recuerda(nodo, i);
     if (!d) return i;
     if (bbsrec* b = entradanueva(*patron, nombre)) {
       d->indice = static_cast<int16_t>(nbbs - 1);
@@ -118,7 +134,7 @@ static int buscaentabla(const char* direccion, const char* nombre, int* encache)
     bbsrec* b = directorio[static_cast<std::size_t>(i)];
     if (comparabbs(nombre, b->nombre) == 0) {
       bbsactual = b;
-      if (direccion[0] != '\0') recuerda(direccion, i);  // an empty address would only take room
+      if (nodo[0] != '\0') recuerda(nodo, i);  // an empty address would only take room
       return i;
     }
   }

@@ -8,7 +8,7 @@
 #include "config/directorio.h"
 
 struct dirrec {
-  char direccion[24];  // the node address as taken from the call line
+  char direccion[24];  // the node of the call line's address: no domain, no trailing blanks, no point .0
   int16_t indice;      // position in directorio of the entry it resolved to
 };
 extern std::array<dirrec*, 500> dircache;  // in the order the addresses were first resolved

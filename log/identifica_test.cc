@@ -97,7 +97,10 @@ TEST(buscabbs, PatternOfANodeTakesItsPointsAndDomainOnly) {
       {"2:346/12", "Albufera", "Albufera", 1},
       {"2:346/1.7", "Punto Siete", "Punto Siete", 2},  // an entry of its own through the pattern
       {"2:346/1@fidonet", "Turia Dominio", "Turia Dominio", 2},
-      {"2:346/1", "Turia BBS", "Turia BBS", 2},
+      // One node whatever its domain, trailing blanks or point 0: the entry of its first call.
+      {"2:346/1", "Turia BBS", "Turia Dominio", 2},
+      {"2:346/1.0 ", "Turia BBS", "Turia Dominio", 2},
+      {"2:346/1.70", "Punto Setenta", "Punto Setenta", 2},
       {"2:346/12", "Nadie", "Albufera", 1},            // the cache: 2:346/1 does not take it
       {"2:346/1.7", "Nadie", "Punto Siete", 2},
       {"", "Albufera", "Albufera", 1},

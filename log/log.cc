@@ -243,6 +243,8 @@ struct pasadarec {
   int direccion = 0;      // of the latest transfer line of the pass: 0 none, 1 sent, 2 received
   bool hayfecha = false;  // calls before the first date line have no date: counted, not priced
   bool pasada = false;    // the current date is after the end of the window
+  bool delmailer = false;  // a date line or a call line was seen
+  bool filtrada = false;   // a call line passed the filters
   resumenlog resumen{};
 };
 
@@ -253,6 +255,8 @@ static char* lee(pasadarec& p) {
 }
 
 static bool esfecha(const char* linea) { return linea[0] == '-' && linea[1] == '-'; }
+static bool esllamada(const pasadarec& p) { return p.linea[0] == '+' && hay(p.linea, p.largo, 12, "Call"); }
+static bool esconexion(const pasadarec& p) { return p.linea[0] == '=' && hay(p.linea, p.largo, 12, "CONN"); }
 
 // Wherever a date line stands, it is the date of the calls after it; the end of the window is
 // tested on the next line of the main loop.
@@ -268,7 +272,11 @@ static void tomafecha(pasadarec& p) {
 static bool buscainicio(pasadarec& p) {
   for (;;) {
     if (!lee(p)) return false;
-    if (!esfecha(p.linea)) continue;
+    if (!esfecha(p.linea)) {
+      if (!p.delmailer) p.delmailer = esllamada(p);
+      continue;
+    }
+    p.delmailer = true;
     leefecha(p.linea, p.fecha);
     if (comparafecha(p.fecha, fechaini) >= 0) return true;
     pausa();
@@ -277,15 +285,12 @@ static bool buscainicio(pasadarec& p) {
 
 // The call line in hand: true when the filters let its call be followed, with ll filled from it.
 static bool empiezallamada(pasadarec& p, llamadarec& ll) {
-  if (!p.hayfecha) {
-    if (p.resumen.sinfecha < INT32_MAX) ++p.resumen.sinfecha;
-    return false;
-  }
   leellamada(p.linea, p.largo, ll);
   if (filtrobbs[0] && comparabbs(ll.nombre, filtrobbs) != 0) return false;
   ll.enviados = ll.recibidos = 0;
   buscabbs(ll.direccion, ll.nombre);
   if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) return false;
+  p.filtrada = true;
   trozo(p.linea, 2, 8, ll.hora);
   copiatexto(ll.fecha, p.fecha);
   ll.dia = p.dia;
@@ -309,7 +314,9 @@ static void tomabytes(pasadarec& p, llamadarec& ll) {
 static bool siguellamada(pasadarec& p, llamadarec& ll, const char* conectado) {
   char ultimo[9] = "";
   for (;;) {
-    if (!lee(p)) {  // the log ends inside the connection: the call is dropped
+    if (!lee(p)) {  // the log ends inside the connection: the call is told, not priced
+      copiatexto(p.resumen.abiertahora, ll.hora);
+      copiatexto(p.resumen.abiertanombre, ll.nombre);
       pausa();
       return false;
     }
@@ -348,6 +355,10 @@ static bool siguellamada(pasadarec& p, llamadarec& ll, const char* conectado) {
 }
 
 resumenlog procesalog() {
+  if (LOG[0] == '\0') {
+    muestraerror("ERROR: NIVARO.CFG no dice que log leer (LOG).\r\n");
+    sistema->termina(CODIGOERROR);
+  }
   pasadarec p{ficherolog = abrelineas(LOG)};
   if (!p.f) {
     muestraerror("ERROR: %s no encontrado.\n", LOG);
@@ -361,11 +372,18 @@ resumenlog procesalog() {
       bool delinea = esfecha(p.linea);
       if (delinea) tomafecha(p);
       if (p.pasada) break;
-      if (delinea || p.linea[0] != '+' || !hay(p.linea, p.largo, 12, "Call")) continue;
+      if (delinea || !esllamada(p)) continue;
+      p.delmailer = true;
+      if (!p.hayfecha) {  // counted when it connected; its next line is handled again from the top
+        if (!lee(p)) break;
+        if (esconexion(p) && p.resumen.sinfecha < INT32_MAX) ++p.resumen.sinfecha;
+        enmano = true;
+        continue;
+      }
       if (!empiezallamada(p, ll)) continue;
       if (!lee(p)) break;
-      if (p.linea[0] != '=' || !hay(p.linea, p.largo, 12, "CONN")) {  // the call never connected
-        enmano = hay(p.linea, p.largo, 12, "Call") || esfecha(p.linea);  // a new call or a new date
+      if (!esconexion(p)) {  // the call never connected
+        enmano = esllamada(p) || esfecha(p.linea);  // a new call or a new date
         continue;
       }
       char conectado[9];
@@ -378,6 +396,8 @@ resumenlog procesalog() {
     muestraerror("ERROR: Imposible leer fichero %s\r\n", LOG);
     sistema->termina(CODIGOERROR);
   }
+  p.resumen.nomailer = !p.delmailer && !p.hayfecha && p.f->texto > 0;
+  p.resumen.ninguna = (filtrobbs[0] || filtrogrupo) && !p.filtrada;
   cierralineas(p.f);
   ficherolog = nullptr;
   if (fdatos) {

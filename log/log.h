@@ -12,9 +12,14 @@ extern fecharec fechaactual;  // the latest date line; all 0 before the first on
 extern const char* direccionactual;  // the node address of the call being priced; "" outside one
 // What the pass tells the run beside the totals.
 struct resumenlog {
-  // The call lines before the first date line of the log, connected or not and whatever the
-  // filters: they have no date to be priced on, and the run says how many it left out.
+  // The calls before the first date line of the log that connected (their next line is a connect
+  // line), whatever the filters: they have no date to be priced on, and the run says how many it
+  // left out.
   int32_t sinfecha;
+  // The call still connected where the log ends, not priced: its time and BBS name; empty for none.
+  char abiertahora[9], abiertanombre[36];
+  bool nomailer;  // the log has lines, but not one date line nor call line
+  bool ninguna;   // -BBS or -GRP was given and no call line passed it
 };
 
 resumenlog procesalog();  // the whole pass; ends the program on a missing log or a bad date line

@@ -264,11 +264,12 @@ TEST(procesalog, CallCountsInTheMonthOfItsCallLine) {
   EXPECT_EQ(11, fechaactual.mes);
 }
 
-// Every call line before the first date line is counted, connected or not, whatever -BBS and -GRP
-// say and without being identified; the window search of -Ini passes over them uncounted.
+// Every call line before the first date line whose next line is a connect line is counted, whatever
+// -BBS and -GRP say and without being identified; the window search of -Ini passes over them uncounted.
 TEST(procesalog, CountsTheCallsBeforeTheFirstDateLine) {
+  // Two of the four connected: the first, and the last, cut by the date line.
   const std::string antes = LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n" LLAMADA "+ 10:05:00  Calling Otra, 2:2/2\n"
-      "+ 10:06:00  Mail from 1:1/1 unpacked\n";
+      "+ 10:06:00  Mail from 1:1/1 unpacked\n" LLAMADA CONECTA;
   struct {
     const char* caso;
     std::string log;
@@ -277,10 +278,10 @@ TEST(procesalog, CountsTheCallsBeforeTheFirstDateLine) {
     int32_t antes;
     int16_t identificadas;  // addresses cached: only calls after the first date line are identified
   } casos[] = {
-      {"connected or not", antes + FECHA LLAMADA, "", "", 0, 3, 1},
-      {"whatever -BBS says", antes + FECHA, "", "Nadie", 0, 3, 0},
-      {"whatever -GRP says", antes + FECHA, "", "", 'x', 3, 0},
-      {"a log without a date line", antes, "", "", 0, 3, 0},
+      {"connected ones only", antes + FECHA LLAMADA, "", "", 0, 2, 1},
+      {"whatever -BBS says", antes + FECHA, "", "Nadie", 0, 2, 0},
+      {"whatever -GRP says", antes + FECHA, "", "", 'x', 2, 0},
+      {"a log without a date line", antes, "", "", 0, 2, 0},
       {"none before the first date line", FECHA LLAMADA, "", "", 0, 0, 1},
       {"-Ini passes over them", antes + FECHA, "05/09/91", "", 0, 0, 0},
   };
@@ -348,4 +349,50 @@ TEST(procesalog, SessionsOfAnyLengthArePricedWhole) {
     EXPECT_EQ(c.centimos, costetotal);
     EXPECT_NE(std::string::npos, e.vista.normal.find(std::string(" ") + c.tiempo + " "));
   }
+}
+
+// What the pass tells beside the totals, so that no bill is silently zero or short.
+TEST(procesalog, ToldWhatItCouldNotPrice) {
+  struct {
+    const char* caso;
+    std::string log;
+    const char* bbs;
+    char grupo;
+    const char *abiertahora, *abiertanombre;
+    bool nomailer, ninguna;
+  } casos[] = {
+      {"a log cut inside a connection", FECHA LLAMADA CONECTA "* 10:00:10  S a; 100\n", "", 0, "10:00:00", "Club",
+       false, false},
+      {"a log cut before the connect", FECHA LLAMADA, "", 0, "", "", false, false},
+      {"another mailer's log",
+       "- 31 Oct 10:00:00 [1234] BEGIN, binkd/1.0\n+ 31 Oct 10:00:01 [1234] call to 2:355/1@fidonet\n", "", 0, "", "",
+       true, false},
+      {"an empty log, freshly rotated", "", "", 0, "", "", false, false},
+      {"a -BBS of no call", FECHA LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n", "OTRA", 0, "", "", false, true},
+      {"a -GRP of no call", FECHA LLAMADA CONECTA "$ 10:01:00  Fin, 0:55 0\n", "", 'x', "", "", false, true},
+      {"a -BBS of a call that never connected", FECHA LLAMADA FECHA, "CLUB", 0, "", "", false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    nodominimo(e);
+    copiatexto(filtrobbs, c.bbs);
+    filtrogrupo = c.grupo;
+    e.fs.ficheros["FD.LOG"] = c.log;
+    resumenlog r{};
+    EXPECT_EQ(-1, e.codigosalida([&] { r = procesalog(); }));
+    EXPECT_STREQ(c.abiertahora, r.abiertahora);
+    EXPECT_STREQ(c.abiertanombre, r.abiertanombre);
+    EXPECT_EQ(c.nomailer, r.nomailer);
+    EXPECT_EQ(c.ninguna, r.ninguna);
+    EXPECT_EQ(0, directorio[0]->llamadas);
+  }
+}
+
+TEST(procesalog, NoLogNamedEndsTheRun) {
+  entornoprueba e;
+  nodominimo(e);
+  LOG[0] = '\0';
+  EXPECT_EQ(CODIGOERROR, e.codigosalida([] { procesalog(); }));
+  EXPECT_EQ("ERROR: NIVARO.CFG no dice que log leer (LOG).\r\n", e.vista.error);
 }

@@ -138,6 +138,17 @@ void consolavirtual::escribe(const char* texto, clasetexto clase, std::size_t pr
         const unsigned char* fin = p + std::strcspn(reinterpret_cast<const char*>(p), "\a\b\r\n");
         while (p < fin) {
           int n = std::min(der - x + 1, static_cast<int>(fin - p));
+          // An error line wider than the window goes on in the next row at its last blank that fits,
+          // which is dropped; a word wider than the row is cut where the row ends.
+          bool salta = false;
+          if (clase == clasetexto::error && n < fin - p) {
+            int k = n;
+            while (k >= 0 && p[k] != ' ') --k;
+            if (k >= 0) {
+              n = k;
+              salta = true;
+            }
+          }
           if (filalimpia >= 0 && y == aba) {  // the row the scroll brought in: only a gap is blanked
             if (x > limpiadesde) {
               celda* hueco = celdaen(limpiadesde, y);
@@ -151,10 +162,11 @@ void consolavirtual::escribe(const char* texto, clasetexto clase, std::size_t pr
           p += n;
           x += n;
           // As on a DOS console, the last column moves the cursor to the next row at once.
-          if (x > der) {
+          if (x > der || salta) {
             x = izq;
             avanzafila();
           }
+          if (salta) ++p;
         }
       }
     }

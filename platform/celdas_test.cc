@@ -165,3 +165,26 @@ TEST(consolavirtual, PresenterWithoutCellsIsOnlyHandedTheText) {
   EXPECT_EQ("uno\r\ndos", vista.recibido);
   EXPECT_EQ(std::string(COLUMNAS, ' '), c.fila(1));
 }
+
+// An error line wider than the window goes on in the next row at its last blank that fits, which is
+// dropped, never inside a word; other text, and a word wider than a row, wrap at the edge.
+TEST(consolavirtual, ErrorLineWrapsBetweenWords) {
+  struct {
+    const char* caso;
+    clasetexto clase;
+    const char* texto;
+    const char* filas[3];  // the ten columns of the window in its first three rows
+  } casos[] = {
+      {"error line", clasetexto::error, "AVISO: no se ha calculado.\r\n", {"AVISO: no ", "se ha     ", "calculado."}},
+      {"blank just past the edge", clasetexto::error, "uno dos tr cuatro", {"uno dos tr", "cuatro    ", "          "}},
+      {"a word wider than a row", clasetexto::error, "a abcdefghijklm", {"a         ", "abcdefghij", "klm       "}},
+      {"ordinary text", clasetexto::normal, "AVISO: no se ha calculado.", {"AVISO: no ", "se ha calc", "ulado.    "}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    consolavirtual v;
+    v.ventana(11, 2, 20, 6);
+    v.escribe(c.texto, c.clase);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c.filas[i], v.fila(2 + i).substr(10, 10));
+  }
+}

@@ -58,3 +58,51 @@ int cp437de(char32_t u) {
     if (altos[c] == u) return 0x80 + c;
   return -1;
 }
+
+// The length of the UTF-8 sequence at p and its character in *u; 0 when the bytes there are none.
+// A sequence cut by the end of the text meets its NUL, which is no continuation byte.
+int secuenciautf8(const unsigned char* p, char32_t* u) {
+  unsigned char c = p[0];
+  if (c < 0x80) {
+    *u = c;
+    return 1;
+  }
+  int n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0) return 0;
+  char32_t v = c & (0x7F >> n);
+  for (int i = 1; i < n; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    v = (v << 6) | (p[i] & 0x3F);
+  }
+  static const char32_t menor[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are no UTF-8
+  if (v < menor[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  *u = v;
+  return n;
+}
+
+int claseutf8(const char* texto) {
+  int clase = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p;) {
+    char32_t u = 0;
+    int n = secuenciautf8(p, &u);
+    if (n == 0) return -1;
+    if (n > 1) clase = 1;
+    p += n;
+  }
+  return clase;
+}
+
+bool utf8acp437(char* texto) {
+  unsigned char* d = reinterpret_cast<unsigned char*>(texto);
+  bool completo = true;
+  for (const unsigned char* p = d; *p;) {
+    char32_t u = '?';
+    int n = secuenciautf8(p, &u);
+    p += n > 0 ? n : 1;  // a byte that begins no sequence counts as one '?'
+    int c = cp437de(u);
+    completo = completo && c >= 0;
+    *d++ = static_cast<unsigned char>(c < 0 ? '?' : c);
+  }
+  *d = '\0';
+  return completo;
+}

@@ -21,3 +21,10 @@ inline std::size_t midetexto(const char* texto, bool* imprimibles) {
   if (*p != '\0') p += std::strlen(p);
   return static_cast<std::size_t>(p - texto);
 }
+
+// The length of the UTF-8 sequence at p and its character in *u; 0 when the bytes there are none.
+int secuenciautf8(const unsigned char* p, char32_t* u);
+// -1 when the text is not UTF-8, 0 when it is ASCII, 1 when it is UTF-8 with some character beyond.
+int claseutf8(const char* texto);
+// A UTF-8 text in code page 437, in place; what the code page has not got becomes '?', and then false.
+bool utf8acp437(char* texto);

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/comunes.h"
+
 consola* pantalla = nullptr;
 dos* sistema = nullptr;
 multitarea* tareas = nullptr;
@@ -10,6 +12,6 @@ int64_t numeromensaje(const char* nombre) {
   bool negativo = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   int64_t n = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) n = n > (INT64_MAX - 9) / 10 ? INT64_MAX : n * 10 + (*p - '0');
+  for (; esdigito(*p); ++p) n = n > (INT64_MAX - 9) / 10 ? INT64_MAX : n * 10 + (*p - '0');
   return negativo ? -n : n;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comunes.h"
 #include "platform/linux.h"
 
 const char nombrediario[] = ".nivaro-diario";
@@ -423,7 +424,7 @@ bool colocamensaje(pendiente& p, diario& d, std::string* nombre) {
   // The name the program knows the message by: the NETMAIL value, the number, ".msg".
   std::string delante = p.nombre;
   std::size_t k = delante.size() >= 4 ? delante.size() - 4 : 0;
-  while (k > 0 && delante[k - 1] >= '0' && delante[k - 1] <= '9') --k;
+  while (k > 0 && esdigito(delante[k - 1])) --k;
   delante.resize(k);
   struct stat st;
   if (::fstat(p.propio, &st) != 0) return false;

@@ -278,3 +278,21 @@ TEST(transaccion, WhatStandsAtTheNameDecidesHowItIsWritten) {
   ASSERT_EQ(0, ::lstat((d + "/zocalo").c_str(), &st));
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
 }
+
+// The reset between tests leaves a folder as the run found it: the temporaries of files begun are
+// gone, and nothing is left to put in place.
+TEST(transaccion, ResetDropsWhatTheRunBegan) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
+  escribefichero(d + "/COSTES.TXT", "viejo\r\n");
+  doslinux s;
+  escribeentero(s, d + "/COSTES.TXT", modofichero::escritura, "nuevo\r\n");
+  ASSERT_EQ(2u, nombres(d).size());  // the report and the temporary of its new text
+  reiniciatransaccion();
+  EXPECT_EQ(std::set<std::string>{"COSTES.TXT"}, nombres(d));
+  std::string nombre;
+  clasefinal clase;
+  EXPECT_TRUE(confirmatodo(&nombre, &clase));
+  EXPECT_EQ("viejo\r\n", leefichero(d + "/COSTES.TXT"));
+}

@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "config/directorio.h"
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "cost/iva.h"
 #include "platform/flujo.h"
 #include "platform/platform.h"

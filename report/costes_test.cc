@@ -11,6 +11,7 @@
 #include "report/informe.h"
 #include "screen/salida.h"
 #include "testing/entorno.h"
+#include "testing/nodos.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ const std::string lineasbbs =
     "                                              06% IVA.......:      1.23\r\n"
     "                                              Total factura.:     21.73\r\n";
 
-std::string texto(const std::string& mensaje) { return mensaje.size() < 190 ? "" : mensaje.substr(190); }
+std::string texto(const std::string& mensaje) { return textomensaje(mensaje); }
 
 TEST(informebbs, WritesTheSortedCostlyEntriesAndTheTotals) {
   entornoprueba e;

@@ -4,8 +4,8 @@
 // What the second one files is what the peer understood of our bytes.
 //
 // The peer exports from a *.msg area only messages with the Local bit and no Sent bit, and keeps
-// 1.msg as its high-water mark; so it gets copies, renamed 2.msg and marked Local. Our own files
-// keep attribute 1: the sysop reads them at the node.
+// 1.msg as its high-water mark; so it gets copies, renamed 2.msg. Ours are Local already, netmail
+// Private too.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -113,14 +113,13 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
     ASSERT_EQ(0, real.real.confirma(&fallo));  // the message reaches its name as a run completes
     std::string nuestro = leefichero(d + "/net/1.msg");
     ASSERT_GT(nuestro.size(), 190u);
-    ASSERT_EQ(1u, palabra16(nuestro, 186));
+    bool eco = c.area[0] != '\0';
+    ASSERT_EQ(eco ? 0x0100u : 0x0101u, palabra16(nuestro, 186));
 
     // The neighbour exports a Local copy towards the node.
     std::string vecino = d + "/vecino";
     preparacrashmail(vecino, "2:341/21.0", c.jefe, std::string("ROUTE \"*:*/*.*\" \"") + c.jefe + "\" 2:341/21.0\n");
-    std::string copia = nuestro;
-    copia[187] = static_cast<char>(copia[187] | 0x01);  // Local
-    escribefichero(vecino + "/netmail/2.msg", copia);
+    escribefichero(vecino + "/netmail/2.msg", nuestro);
     ASSERT_TRUE(orden("crashmail SETTINGS " + vecino + "/prefs SCAN >" + vecino + "/salida 2>&1"));
     std::string paquete = unico(vecino + "/out", "*.out");
     ASSERT_NE("", paquete) << leefichero(vecino + "/log");
@@ -140,7 +139,7 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
     EXPECT_EQ("Juan Operador", textocampo(suyo, 36, 36));
     EXPECT_EQ("Informe de llamadas realizadas.", textocampo(suyo, 72, 72));
     EXPECT_EQ(textocampo(nuestro, 144, 20), textocampo(suyo, 144, 20));
-    EXPECT_EQ(1u, palabra16(suyo, 186) & 1u);  // Private
+    EXPECT_EQ(eco ? 0u : 1u, palabra16(suyo, 186) & 1u);  // Private
     std::string texto = suyo.substr(190);
     texto = texto.substr(0, texto.find('\0'));
     std::string esperado = nuestro.substr(190);

@@ -38,23 +38,6 @@ bool centimosde(double valor, uint64_t* centimos) {
   return true;
 }
 
-int64_t centimosimpresos(float importe) {
-  double v = static_cast<double>(importe);
-  uint64_t c;
-  int64_t centimos;
-  if (centimosde(v, &c)) {
-    centimos = static_cast<int64_t>(c);
-  } else if (std::isnan(v)) {
-    return 0;
-  } else {
-    // From 1e15 on a float is a whole number, which prints as it stands; no float lies between the
-    // last whole number of units whose cents fit and the double this bound becomes.
-    double a = std::fabs(v);
-    centimos = a <= static_cast<double>(INT64_MAX / 100) ? static_cast<int64_t>(a) * 100 : INT64_MAX;
-  }
-  return std::signbit(v) ? -centimos : centimos;
-}
-
 textoimporte importecentimos(int64_t centimos, int ancho) {
   bool negativo = centimos < 0;
   uint64_t v = negativo ? 0 - static_cast<uint64_t>(centimos) : static_cast<uint64_t>(centimos);

@@ -51,16 +51,6 @@ int cifrasnumero(char* destino, bool negativo, uint64_t v, int decimales);
 // false when |valor| is 1e15 or more, or not a number.
 bool centimosde(double valor, uint64_t* centimos);
 
-// Money is added up in whole cents: a bill is the sum of the amounts it prints.
-// The cents of the amount "%.2f" prints for importe, with its sign; an amount beyond what 64 bits of
-// cents hold counts as the largest of its sign, and one that is not a number as 0.
-int64_t centimosimpresos(float importe);
-// a + b, held at the ends of int64_t instead of overflowing.
-inline int64_t sumacentimos(int64_t a, int64_t b) {
-  int64_t s;
-  if (!__builtin_add_overflow(a, b, &s)) return s;
-  return b < 0 ? INT64_MIN : INT64_MAX;
-}
 // An amount in cents as "%N.2f" writes its decimal value: right-aligned in ancho, a '-' before a
 // negative one, at least one digit before the point; at most 21 characters and the NUL.
 struct textoimporte {

@@ -12,6 +12,7 @@
 #include "config/directorio.h"
 #include "config/tarifas.h"
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "cost/iva.h"
 #include "platform/comunes.h"
 #include "platform/cp437.h"
@@ -43,11 +44,9 @@ void reiniciahtml() {
   primerdia = ultimodia = 0;
 }
 
-// Counts wrap past 32 bits instead of overflowing, which no log of calls reaches.
-static int32_t mas(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-
+// Counts wrap past 32 bits (suma32) instead of overflowing, which no log of calls reaches.
 static void suma(sumarec& s, int64_t centimos) {
-  s.llamadas = mas(s.llamadas, 1);
+  s.llamadas = suma32(s.llamadas, 1);
   s.centimos = sumacentimos(s.centimos, centimos);
 }
 
@@ -59,13 +58,13 @@ static int horade(const char* hora) {
 }
 
 void acumulahtml(const llamadadatos& ll) {
-  llamadas = mas(llamadas, 1);
-  if (!ll.coste) sinlistar = mas(sinlistar, 1);
+  llamadas = suma32(llamadas, 1);
+  if (!ll.coste) sinlistar = suma32(sinlistar, 1);
   int hora = horade(ll.hora);
   if (ll.diasemana >= 0 && ll.diasemana < 7 && hora >= 0)
     suma(cuadricula[ll.diasemana][hora], ll.centimos);
   else
-    fueracuadricula = mas(fueracuadricula, 1);
+    fueracuadricula = suma32(fueracuadricula, 1);
   int dia, mes, anio;
   if (fechanumeros(ll.fecha, &dia, &mes, &anio)) {
     int n = anio * 10000 + mes * 100 + dia;
@@ -202,9 +201,9 @@ static std::vector<mesfila> mesesconllamadas() {
     const mesrec& m = meses[static_cast<std::size_t>(i)];
     if (m.llamadas == 0) continue;
     v.push_back({PRIMERANIO + i / 12, i % 12, m, ivames(m.centimos, m.porperiodo)});
-    enmeses = mas(enmeses, m.llamadas);
+    enmeses = suma32(enmeses, m.llamadas);
   }
-  sinmes = mas(llamadas, -enmeses);
+  sinmes = suma32(llamadas, -enmeses);
   return v;
 }
 
@@ -310,7 +309,7 @@ static void graficobbs(std::string& s, std::vector<const bbsrec*> bbs) {
   int32_t llamadasresto = 0;
   for (std::size_t i = mostradas; i < bbs.size(); ++i) {
     resto = sumacentimos(resto, bbs[i]->centimos);
-    llamadasresto = mas(llamadasresto, bbs[i]->llamadas);
+    llamadasresto = suma32(llamadasresto, bbs[i]->llamadas);
   }
   bool hayresto = bbs.size() > mostradas;
   std::size_t filas = mostradas + (hayresto ? 1 : 0);
@@ -352,20 +351,8 @@ static void graficobbs(std::string& s, std::vector<const bbsrec*> bbs) {
   s += "</svg>\n</figure>\n";
 }
 
-// The tariff that a band of the configuration puts in force on a weekday (0 Monday) at a minute of
-// the day: the first band of the day and time, as the pricing takes it before it looks at a call
-// type's steps; -1 when none. Never a holiday: the weekday members alone.
-static int bandaen(int dia, int minuto) {
-  char hora[24];  // room for any int, though a minute of the day has two digits of each
-  std::snprintf(hora, sizeof hora, "%02d:%02d:00", minuto / 60, minuto % 60);
-  for (int i = 0; i < nbandas; ++i) {
-    const tarifarec& b = bandas[static_cast<std::size_t>(i)];
-    if (((b.dias >> dia) & 1) && horaenbanda(hora, b.inicio, b.fin)) return i;
-  }
-  return -1;
-}
-
-// The stretches of one day under one tariff, from the first minute to the last.
+// The stretches of one weekday (0 Monday, never a holiday) under one tariff, from the first minute to
+// the last. A minute's band is the one the pricing takes before it looks at a call type's steps.
 struct tramo {
   int desde, hasta;  // minutes of the day, both included
   int banda;         // the band that starts it, -1 for no band
@@ -373,7 +360,9 @@ struct tramo {
 static std::vector<tramo> tramosdia(int dia) {
   std::vector<tramo> v;
   for (int m = 0; m < 1440; ++m) {
-    int b = bandaen(dia, m);
+    int tarifa;
+    int b = bandallamada(static_cast<int16_t>(dia), static_cast<int16_t>(m / 60), static_cast<int16_t>(m % 60), nullptr,
+                         &tarifa);
     // Bands of the same tariff one after the other are one stretch.
     bool igual = !v.empty() && ((v.back().banda < 0 && b < 0) ||
                                 (v.back().banda >= 0 && b >= 0 &&
@@ -550,7 +539,7 @@ static void tablameses(std::string& s, const std::vector<mesfila>& filas, int64_
        "<th>Importe</th><th>IVA</th><th>Total</th></tr></thead>\n<tbody>\n";
   int32_t total = 0;
   for (const mesfila& m : filas) {
-    total = mas(total, m.suma.llamadas);
+    total = suma32(total, m.suma.llamadas);
     pon(s, "<tr><td>%s de %d</td><td>%d</td><td>%s</td><td>%s</td><td>%s</td></tr>\n", nombresmes[m.mes], m.anio,
         m.suma.llamadas, importe(m.suma.centimos).c_str(), importe(m.iva).c_str(),
         importe(sumacentimos(m.suma.centimos, m.iva)).c_str());

@@ -10,6 +10,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "cost/iva.h"
 #include "log/log.h"
 #include "platform/cp437.h"
@@ -198,6 +199,23 @@ static void escribetotales(flujo* f, const piefactura& t) {
   for (int i = 0; i < t.n; ++i) escribeflujo(f, t.linea[i]);
 }
 
+// Told beside the totals they are missing from, in this order; the reports stay those of the priced
+// calls.
+static void avisoslog(const resumenlog& log) {
+  if (log.sinfecha > 0)
+    muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
+                 static_cast<int>(log.sinfecha));
+  if (log.abiertahora[0] || log.abiertanombre[0])
+    muestraerror("AVISO: la llamada de las %s a %s no ha terminado al final del log; no se ha calculado.\r\n",
+                 log.abiertahora, log.abiertanombre);
+  if (log.nomailer)
+    muestraerror("AVISO: %s no tiene lineas de fecha ni de llamadas: no parece un log del mailer.\r\n", LOG);
+  if (log.ninguna && filtrobbs[0])
+    muestraerror("AVISO: ninguna llamada de %s en el log.\r\n", bbstecleada);
+  else if (log.ninguna)
+    muestraerror("AVISO: ninguna llamada del grupo %c en el log.\r\n", filtrogrupo);
+}
+
 void totalesinforme(const resumenlog& log) {
   char linea[128];
   colores(REALZADO, REALZADOF);
@@ -206,10 +224,7 @@ void totalesinforme(const resumenlog& log) {
   piefactura pie = hazfactura(47, "\r\n");
   for (int i = 0; i < pie.n; ++i) pantalla->escribe(pie.linea[i]);
   colores(TEXTO, FONDO);
-  // Told beside the totals they are missing from; the reports stay those of the priced calls.
-  if (log.sinfecha > 0)
-    muestraerror("AVISO: %d llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
-                 static_cast<int>(log.sinfecha));
+  avisoslog(log);
   piefactura t = hazfactura(53, "\n");
   if (fmensaje) escribetotales(fmensaje, t);
   if (fcostes) escribetotales(fcostes, t);

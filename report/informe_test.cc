@@ -13,6 +13,7 @@
 #include "report/mensaje.h"
 #include "screen/salida.h"
 #include "testing/entorno.h"
+#include "testing/nodos.h"
 
 static std::string lineas(const std::vector<std::string>& v) {
   std::string s;
@@ -101,7 +102,7 @@ TEST(lineainforme, FileAndMessageDifferOnlyInTheEmptyLinesAfterTheDates) {
     EXPECT_EQ(lineas(junta({banner, c.fichero, columnas, dosllamadas, totales})), e.fs.ficheros["COSTES.TXT"]);
     std::string m = e.fs.ficheros["NET\\1.msg"];
     ASSERT_GE(m.size(), 190u);
-    EXPECT_EQ(lineas(junta({banner, c.mensaje, columnas, dosllamadas, totales})), m.substr(190));
+    EXPECT_EQ(lineas(junta({banner, c.mensaje, columnas, dosllamadas, totales})), textomensaje(m));
   }
 }
 
@@ -209,7 +210,7 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
     EXPECT_EQ(cabecera + fichero, e.fs.ficheros["COSTES.TXT"].substr(0, cabecera.size() + fichero.size()));
     std::string m = e.fs.ficheros["NET\\1.msg"];
     ASSERT_GE(m.size(), 190u);
-    EXPECT_EQ(cabecera + fichero, m.substr(190, cabecera.size() + fichero.size()));
+    EXPECT_EQ(cabecera + fichero, textomensaje(m).substr(0, cabecera.size() + fichero.size()));
   }
 }
 
@@ -256,25 +257,44 @@ TEST(totalesinforme, RunWithoutCallsShowsOnlyTheScreenTotals) {
   EXPECT_TRUE(e.fs.abiertos.empty());  // no COSTES file created or emptied, no message
 }
 
-// The calls before the first date line are told after the totals, as an error line; the files keep
-// the report of the priced calls.
-TEST(totalesinforme, WarnsOfTheCallsBeforeTheFirstDate) {
-  for (int32_t antes : {0, 1, 40000}) {
-    SCOPED_TRACE(antes);
+// What the log pass could not price is told after the totals, as error lines in a fixed order; the
+// files keep the report of the priced calls.
+TEST(totalesinforme, WarnsOfWhatTheLogPassLeftOut) {
+  const std::string sinfecha = "AVISO: 40000 llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
+                    abierta = "AVISO: la llamada de las 23:59:00 a La Pe\xA4" "a no ha terminado al final del log; no se "
+                              "ha calculado.\r\n",
+                    nomailer = "AVISO: FD.LOG no tiene lineas de fecha ni de llamadas: no parece un log del mailer.\r\n";
+  struct {
+    const char* caso;
+    resumenlog log;
+    const char *bbs, *tecleada;
+    char grupo;
+    std::string avisos;
+  } casos[] = {
+      {"nothing to tell", {0, "", "", false, false}, "", "", 0, ""},
+      {"one call before the first date", {1, "", "", false, false}, "", "", 0,
+       "AVISO: 1 llamadas anteriores a la primera fecha del log no se han calculado.\r\n"},
+      {"all of them in order", {40000, "23:59:00", "La Pe\xA4" "a", true, true}, "LA PE\xA4" "A", "La Pe\xA4" "a", 'x',
+       sinfecha + abierta + nomailer + "AVISO: ninguna llamada de La Pe\xA4" "a en el log.\r\n"},
+      {"a group that no call has", {0, "", "", false, true}, "", "", 'x', "AVISO: ninguna llamada del grupo x en el log.\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
     entornoprueba e;
     preparainforme();
+    copiatexto(LOG, "FD.LOG");
+    copiatexto(filtrobbs, c.bbs);
+    copiatexto(bbstecleada, c.tecleada);
+    filtrogrupo = c.grupo;
     EXPECT_EQ(-1, e.codigosalida([&] {
       dosllamadassintotales();
-      totalesinforme(resumenlog{antes});
+      totalesinforme(c.log);
     }));
-    EXPECT_EQ(antes == 0 ? ""
-                         : "AVISO: " + std::to_string(antes) +
-                               " llamadas anteriores a la primera fecha del log no se han calculado.\r\n",
-              e.vista.error);
+    EXPECT_EQ(c.avisos, e.vista.error);
     EXPECT_EQ(0u, e.fila(8).find("                                               Total factura.:     14.50"));
-    EXPECT_EQ(antes == 0 ? std::string::npos : 0u, e.fila(9).find("AVISO: "));  // the row after the totals
+    EXPECT_EQ(c.avisos.empty() ? std::string::npos : 0u, e.fila(9).find("AVISO: "));  // the row after the totals
     EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), e.fs.ficheros["COSTES.TXT"]);
-    EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), e.fs.ficheros["NET\\1.msg"].substr(190));
+    EXPECT_EQ(lineas(junta({banner, columnas, dosllamadas, totales})), textomensaje(e.fs.ficheros["NET\\1.msg"]));
   }
 }
 
@@ -305,5 +325,5 @@ TEST(cabecerainforme, UncreatableCostsFileEndsTheRunAfterTheMessageHeader) {
   EXPECT_EQ("ERROR: Imposible generar fichero de costes (COSTES.TXT)\n", e.vista.error);
   std::string m = e.fs.ficheros["NET\\1.msg"];
   ASSERT_GE(m.size(), 190u);
-  EXPECT_EQ(lineas(junta({banner, columnas})), m.substr(190));
+  EXPECT_EQ(lineas(junta({banner, columnas})), textomensaje(m));
 }

@@ -123,9 +123,16 @@ void creamensaje(int tipo) {
   pon16(cabecera + 170, 0);                             // cost
   pon16(cabecera + 172, static_cast<uint16_t>(red));   // origin net
   pon16(cabecera + 174, static_cast<uint16_t>(red));   // destination net
-  std::memset(cabecera + 176, ' ', 7);                  // fill: seven blanks and a zero byte
+  // The eight bytes that follow hold the zones and points in the layout that today's readers of
+  // stored messages take; readers of the older layout ignore them.
+  pon16(cabecera + 176, static_cast<uint16_t>(zona));   // destination zone
+  pon16(cabecera + 178, static_cast<uint16_t>(zona));   // origin zone
+  pon16(cabecera + 180, static_cast<uint16_t>(punto));  // destination point
+  pon16(cabecera + 182, static_cast<uint16_t>(punto));  // origin point
   pon16(cabecera + 184, 0);                             // reply to
-  pon16(cabecera + 186, 1);                             // attribute: Private
+  // Local: written here, so that a tosser exports it; netmail is Private too.
+  bool eco = AREA[0] != '\0';
+  pon16(cabecera + 186, eco ? 0x0100 : 0x0101);         // attribute
   pon16(cabecera + 188, 0);                             // next reply
 
   fmensaje = abreflujo(rutamensaje, "m");
@@ -136,7 +143,10 @@ void creamensaje(int tipo) {
   ultimomensaje = numero;
   // The header goes out raw: node 10 must stay the byte 0x0A, not turn into CR LF.
   escribebytes(fmensaje, cabecera, sizeof cabecera);
-  if (AREA[0] != '\0') imprimeflujo(fmensaje, "AREA: %s\n", AREA);
+  if (eco) imprimeflujo(fmensaje, "AREA: %s\n", AREA);
+  // The text is code page 437: a gateway to another character set converts it instead of guessing.
+  imprimeflujo(fmensaje, "%cCHRS: CP437 2\n", 1);
+  if (!eco) imprimeflujo(fmensaje, "%cINTL %d:%d/%d %d:%d/%d\n", 1, zona, red, nodo, zona, red, nodo);
   if (punto != 0) imprimeflujo(fmensaje, "%cTOPT %d\n%cFMPT %d\n", 1, punto, 1, punto);
 }
 

@@ -34,32 +34,40 @@ TEST(creamensaje, WritesTheHeaderFieldByFieldAndThePointLines) {
                          + palabra16(20) + palabra16(20)                  // destination and origin node
                          + palabra16(0)                                   // cost
                          + palabra16(341) + palabra16(341)                // origin and destination net
-                         + std::string("       \0", 8)                   // fill
+                         + palabra16(2) + palabra16(2)                    // destination and origin zone
+                         + palabra16(5) + palabra16(5)                    // destination and origin point
                          + palabra16(0)                                   // reply to
-                         + palabra16(1)                                   // attribute: Private
+                         + palabra16(0x0101)                              // attribute: Private, Local
                          + palabra16(0)                                   // next reply
+                         + "\x01" "CHRS: CP437 2\r\n"
+                         + "\x01INTL 2:341/20 2:341/20\r\n"
                          + "\x01TOPT 5\r\n\x01" "FMPT 5\r\n";
-  ASSERT_EQ(190u + 18u, esperado.size());
+  ASSERT_EQ(190u + 16u + 25u + 18u, esperado.size());
   EXPECT_EQ(esperado, unmensaje(e, 1));
   EXPECT_STREQ("C:\\MAIL\\1.msg", rutamensaje);
 }
 
+// Echomail is Local and opens with its area line, netmail is Private and Local and says its
+// addresses; both say their character set first.
 TEST(creamensaje, SubjectAreaLineAndPointLinesFollowTheSettings) {
+  const std::string chrs = "\x01" "CHRS: CP437 2\r\n";
   struct {
     const char* direccion;
     const char* area;
     int tipo;
     const char* asunto;
     std::string texto;  // what follows the header
-    unsigned nodo, red;
+    unsigned nodo, red, zona, punto, atributo;
   } casos[] = {
       {"2:341/20.5", "CUENTAS", 1, "Informe de llamadas realizadas.",
-       "AREA: CUENTAS\r\n\x01TOPT 5\r\n\x01" "FMPT 5\r\n", 20, 341},
-      {"2:341/20", "", 2, "Informe de costes por BBS.", "", 20, 341},
-      {"2:341/20.", "", 3, "Informe de costes por meses.", "", 20, 341},
+       "AREA: CUENTAS\r\n" + chrs + "\x01TOPT 5\r\n\x01" "FMPT 5\r\n", 20, 341, 2, 5, 0x0100},
+      {"2:341/20", "", 2, "Informe de costes por BBS.", chrs + "\x01INTL 2:341/20 2:341/20\r\n", 20, 341, 2, 0, 0x0101},
+      {"2:341/20.", "", 3, "Informe de costes por meses.", chrs + "\x01INTL 2:341/20 2:341/20\r\n", 20, 341, 2, 0,
+       0x0101},
       // Words holding the byte 0x0A stay as they are: the header is not a text line.
-      {"2:10/10", "X", 9, "Informe de llamadas realizadas.", "AREA: X\r\n", 10, 10},
-      {"2:2826/266", "", 0, "Informe de llamadas realizadas.", "", 266, 2826},
+      {"10:10/10", "X", 9, "Informe de llamadas realizadas.", "AREA: X\r\n" + chrs, 10, 10, 10, 0, 0x0100},
+      {"1:2826/266", "", 0, "Informe de llamadas realizadas.", chrs + "\x01INTL 1:2826/266 1:2826/266\r\n", 266, 2826,
+       1, 0, 0x0101},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.direccion);
@@ -72,6 +80,8 @@ TEST(creamensaje, SubjectAreaLineAndPointLinesFollowTheSettings) {
     EXPECT_EQ(campo(c.asunto, 72), m.substr(72, 72));
     EXPECT_EQ(palabra16(c.nodo) + palabra16(c.nodo), m.substr(166, 4));
     EXPECT_EQ(palabra16(c.red) + palabra16(c.red), m.substr(172, 4));
+    EXPECT_EQ(palabra16(c.zona) + palabra16(c.zona) + palabra16(c.punto) + palabra16(c.punto), m.substr(176, 8));
+    EXPECT_EQ(palabra16(c.atributo), m.substr(186, 2));
     EXPECT_EQ(c.texto, m.substr(190));
   }
 }
@@ -94,7 +104,7 @@ TEST(creamensaje, LongestNetmailFolderWorks) {
   creamensaje(1);
   cierraflujo(fmensaje);
   EXPECT_EQ(carpeta + "42.msg", rutamensaje);
-  EXPECT_EQ(190u, e.fs.ficheros[carpeta + "42.msg"].size());
+  EXPECT_EQ(190u + 16u + 25u, e.fs.ficheros[carpeta + "42.msg"].size());
 }
 
 TEST(creamensaje, BadAddressStopsBeforeAnyFile) {

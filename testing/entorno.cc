@@ -1,7 +1,7 @@
 #include "testing/entorno.h"
 
-#include "cmdline/cmdline.h"
 #include "check/comprueba.h"
+#include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "config/directorio.h"
 #include "config/tarifas.h"

@@ -2,10 +2,14 @@
 
 #include "config/config.h"
 #include "config/directorio.h"
+#include "cost/cost.h"
 
 int leeconfigprueba(entornoprueba& e, const std::string& texto) {
   e.fs.ficheros["NIVARO.CFG"] = texto;
-  return e.codigosalida([] { leeconfig(); });
+  return e.codigosalida([] {
+    leeconfig();
+    iniciacost();
+  });
 }
 
 bbsrec* nodominimo(entornoprueba& e) {
@@ -21,4 +25,14 @@ bbsrec* nodominimo(entornoprueba& e) {
                   "-Local\n"
                   "Club\n");
   return directorio[0];
+}
+
+std::string textomensaje(const std::string& mensaje) {
+  if (mensaje.size() < 190) return "";
+  std::size_t p = 190;
+  while (p < mensaje.size() && mensaje[p] == '\x01') {
+    std::size_t fin = mensaje.find('\n', p);
+    p = fin == std::string::npos ? mensaje.size() : fin + 1;
+  }
+  return mensaje.substr(p);
 }
