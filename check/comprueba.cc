@@ -58,10 +58,12 @@ static void notalinea(const char* linea) {
 }
 
 static void notasincp437() { avisa("caracter sin equivalente en CP437: se lee '?'"); }
+static void notaleidacp437() { avisa("leida como CP437 en un fichero UTF-8"); }
 
 static const observadorcfg observador = {
     .linea = notalinea,
     .sincp437 = notasincp437,
+    .leidacp437 = notaleidacp437,
     .clave = notaclave,
     .cabecera = notacabecera,
     .valor = notavalor,

@@ -326,6 +326,10 @@ TEST(compruebaconfig, WarnsOfEveryLineReadOtherwiseThanMeant) {
       {"a character code page 437 has not got", nodo + "-Local\nEuro \u20AC BBS\n",
        "linea 9: caracter sin equivalente en CP437: se lee '?'\r\n"
        "    Euro ? BBS\r\n"},
+      // An ASCII line is the same in both: only a line with other bytes is told.
+      {"one line of code page 437 among UTF-8 lines", nodo + "-Local\nPe\xA4" "a BBS\nCa\u00F1a\nNorte\n",
+       "linea 9: leida como CP437 en un fichero UTF-8\r\n"
+       "    Pe\xA4" "a BBS\r\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

@@ -291,7 +291,8 @@ static bool empiezallamada(pasadarec& p, llamadarec& ll) {
   buscabbs(ll.direccion, ll.nombre);
   if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) return false;
   p.filtrada = true;
-  trozo(p.linea, 2, 8, ll.hora);
+  std::memcpy(ll.hora, p.linea + 2, 8);  // the line runs on past its "Call" at column 12
+  ll.hora[8] = '\0';
   copiatexto(ll.fecha, p.fecha);
   ll.dia = p.dia;
   ll.numeros = fechaactual;
