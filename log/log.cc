@@ -293,7 +293,8 @@ static bool empiezallamada(pasadarec& p, llamadarec& ll) {
   p.filtrada = true;
   std::memcpy(ll.hora, p.linea + 2, 8);  // the line runs on past its "Call" at column 12
   ll.hora[8] = '\0';
-  copiatexto(ll.fecha, p.fecha);
+  static_assert(sizeof ll.fecha == sizeof p.fecha);
+  std::memcpy(ll.fecha, p.fecha, sizeof ll.fecha);  // the date in force, its NUL within
   ll.dia = p.dia;
   ll.numeros = fechaactual;
   return true;
