@@ -58,10 +58,12 @@ static void notalinea(const char* linea) {
 }
 
 static void notasincp437() { avisa("caracter sin equivalente en CP437: se lee '?'"); }
+static void notaleidacp437() { avisa("leida como CP437 en un fichero UTF-8"); }
 
 static const observadorcfg observador = {
     .linea = notalinea,
     .sincp437 = notasincp437,
+    .leidacp437 = notaleidacp437,
     .clave = notaclave,
     .cabecera = notacabecera,
     .valor = notavalor,
@@ -122,6 +124,8 @@ int compruebaconfig() {
   avisantar();
   analizabandas();
   analizadirectorio();
+  // A run without a log to read stops at once: said of the whole file, in the run's own words.
+  if (LOG[0] == '\0') avisos.push_back({0, "NIVARO.CFG no dice que log leer (LOG)."});
   hojatarifas();
   if (!avisos.empty()) muestraavisos();
   int n = static_cast<int>(avisos.size());

@@ -60,19 +60,16 @@ void reiniciaconfig() {
   observadorconfig = nullptr;
 }
 
-// Whether NIVARO.CFG is UTF-8, as a Linux editor saves it: all of it valid, and some character
-// beyond ASCII. Anything else is code page 437, as the DOS editors wrote it.
-static bool cfgenutf8() {
+// Whether some line of NIVARO.CFG is UTF-8 with a character beyond ASCII: the check then tells of
+// each line read otherwise. Each line is read as what it is: a DOS file given new lines in a UTF-8
+// editor holds both kinds.
+static bool cfgconutf8() {
   ficherolineas* f = abrelineas("NIVARO.CFG");
   if (!f) return false;
-  bool valido = true, ancho = false;
-  while (char* linea = valido ? leelinea(f) : nullptr) {
-    int clase = claseutf8(linea);
-    valido = clase >= 0;
-    ancho = ancho || clase > 0;
-  }
+  bool alguna = false;
+  while (char* linea = alguna ? nullptr : leelinea(f)) alguna = claseutf8(linea) > 0;
   cierralineas(f);
-  return valido && ancho;
+  return alguna;
 }
 
 // A line of a UTF-8 NIVARO.CFG in code page 437, in place: what the PC has not got becomes '?', once
@@ -108,16 +105,18 @@ void leeconfig() {
     sistema->errorestandar(texto);
     sistema->termina(255);
   }
-  bool utf8 = cfgenutf8();
+  bool conutf8 = observadorconfig && cfgconutf8();
   lineacfg = 0;
   while (char* linea = leelinea(ficherocfg)) {
     ++lineacfg;
-    if (utf8) {
-      // A byte-order mark at the start of the file is dropped.
-      if (lineacfg == 1 && std::strncmp(linea, "\xEF\xBB\xBF", 3) == 0)
-        std::memmove(linea, linea + 3, std::strlen(linea + 3) + 1);
-      if (!nombrafichero(linea)) acp437(linea, lineacfg);
-    }
+    // A byte-order mark only says that the file was saved as UTF-8, whatever the lines are.
+    if (lineacfg == 1 && std::strncmp(linea, "\xEF\xBB\xBF", 3) == 0)
+      std::memmove(linea, linea + 3, std::strlen(linea + 3) + 1);
+    int clase = claseutf8(linea);
+    if (clase > 0 && !nombrafichero(linea))
+      acp437(linea, lineacfg);
+    else if (clase < 0 && conutf8)
+      observadorconfig->leidacp437();
     if (observadorconfig) observadorconfig->linea(linea);
     lineaconfig(linea);
     if (dvpresente == 1) dvpausa();

@@ -78,6 +78,7 @@ struct bbsrec;
 struct observadorcfg {
   void (*linea)(const char* linea);  // each line as written, before lineaconfig reads (and cuts) it
   void (*sincp437)();                // characters of a UTF-8 line that code page 437 has not got
+  void (*leidacp437)();              // a line read as code page 437 in a file with UTF-8 lines
   void (*clave)(const char* clave, const char* valor);  // a keyword line, upper-cased, before it acts
   void (*cabecera)();                // a call-type header, before its BBS list is opened
   void (*valor)(const char* valor, bool entero);  // a setting's value read as an integer or a decimal

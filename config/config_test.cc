@@ -364,6 +364,10 @@ TEST(leeconfig, UtfEightFileIsReadIntoCodePage437) {
        "AVISO: linea 6 de NIVARO.CFG: caracter sin equivalente en CP437\r\n"},
       {"code page 437 as it was", seccion + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
       {"code page 437 that looks like UTF-8 in one place", seccion + "Pe\xC3\xB1" "a \xA4\n", "Pe\xC3\xB1" "a \xA4", ""},
+      // Each line is read as what it is: a DOS file given new lines in a UTF-8 editor holds both.
+      {"UTF-8 beside a line of code page 437", "SYSOP Pe\xA4" "a\n" + seccion + "Peñíscola Centro\n",
+       "Pe\xA4\xA1scola Centro", ""},
+      {"a byte-order mark before code page 437", "\xEF\xBB\xBF" + seccion + "Pe\xA4iscola\n", "Pe\xA4iscola", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

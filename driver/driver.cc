@@ -1,5 +1,7 @@
 #include "driver/driver.h"
 
+#include <string>
+
 #include "cmdline/cmdline.h"
 #include "check/comprueba.h"
 #include "config/config.h"
@@ -49,6 +51,31 @@ static void ocupacarpeta() {
   sistema->termina(CODIGOERROR);
 }
 
+// A commit that an earlier run left half made is undone before this run does anything, under the
+// folder's lock; the run says so after its totals. A run that writes nothing only tells of it.
+static bool deshecha = false;
+
+static void recuperacarpeta() {
+  std::string fallo;
+  int r = sistema->recupera(true, &fallo);
+  if (r < 0) {
+    muestraerror("ERROR: Imposible deshacer la colocacion a medias de una ejecucion anterior: %s\r\n", fallo.c_str());
+    sistema->termina(CODIGOERROR);
+  }
+  deshecha = r > 0;
+}
+
+static void avisadiario() {
+  std::string fallo;
+  if (solopantalla || comprobacion) {
+    if (sistema->recupera(false, &fallo) != 0)
+      muestraerror("AVISO: una ejecucion anterior no termino de colocar sus ficheros; la proxima los dejara como "
+                   "estaban.\r\n");
+  } else if (deshecha) {
+    muestraerror("AVISO: deshecha la colocacion a medias de una ejecucion anterior.\r\n");
+  }
+}
+
 // What the run wrote, put in place all together; a failure stops there and is told like any other.
 static void confirmaejecucion() {
   fallofinal fallo;
@@ -70,6 +97,7 @@ void preparapantalla() {
 }
 
 int nivaro(int argc, char** argv) {
+  deshecha = false;
   fechaini[0] = '\0';
   fechafin[0] = '\0';
   directvideo = 0;
@@ -88,15 +116,23 @@ int nivaro(int argc, char** argv) {
   leeparametros(argc, argv);
   if (dvversion() != 0) dvpresente = 1;
   // The check reads NIVARO.CFG as below and stops there: no lock, no screen, nothing written.
-  if (comprobacion) return compruebaconfig() == 0 ? 0 : CODIGOERROR;
+  if (comprobacion) {
+    int avisos = compruebaconfig();
+    avisadiario();
+    return avisos == 0 ? 0 : CODIGOERROR;
+  }
   leeconfig();
   iniciacost();
-  if (!solopantalla) ocupacarpeta();  // a run that is only shown writes nothing
+  if (!solopantalla) {  // a run that is only shown writes nothing
+    ocupacarpeta();
+    recuperacarpeta();
+  }
   preparapantalla();
   resumenlog log = procesalog();
   // A run that is only shown ends with its totals in the window: the list of unlisted BBS goes first.
   if (solopantalla) listabbs();
   totalesinforme(log);
+  avisadiario();
   informebbs();
   informemes();
   if (!solopantalla) listabbs();

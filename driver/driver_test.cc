@@ -166,6 +166,54 @@ TEST(nivaro, ScreenOnlyRunShowsEverythingAndWritesNothing) {
   EXPECT_NE(std::string::npos, r.salida.find("        Deben añadirse estas BBS al NIVARO.CFG para que puedan calcularse\n"));
 }
 
+// A commit an earlier run left half made: a run undoes it under the lock and says so after its
+// totals; a run that writes nothing only says that the next will; an undo that fails ends the run.
+TEST(nivaro, AnEarlierRunsHalfMadeCommitIsUndoneAndTold) {
+  const char* deshecha = "AVISO: deshecha la colocacion a medias de una ejecucion anterior.\r\n";
+  const char* pendiente =
+      "AVISO: una ejecucion anterior no termino de colocar sus ficheros; la proxima los dejara como estaban.\r\n";
+  struct {
+    const char* caso;
+    const char* opcion;
+    int diario;  // what the node folder holds
+    int codigo, despues;
+    std::string error;
+  } casos[] = {
+      {"a run", nullptr, 1, -1, 0, deshecha},
+      {"a run, nothing left", nullptr, 0, -1, 0, ""},
+      {"-Pantalla", "-Pantalla", 1, -1, 1, pendiente},
+      {"-Comprueba", "-Comprueba", 1, -1, 1, pendiente},
+      {"an undo step fails", nullptr, -1, CODIGOERROR, -1,
+       "ERROR: Imposible deshacer la colocacion a medias de una ejecucion anterior: COSTES.TXT\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    e.fs.ficheros["NIVARO.CFG"] = "LOG FD.LOG\nCOSTES COSTES.TXT\n";
+    e.fs.ficheros["FD.LOG"] = "";
+    e.fs.diario = c.diario;
+    e.fs.falloviejo = "COSTES.TXT";
+    char* args[] = {const_cast<char*>("nivaro"), const_cast<char*>(c.opcion), nullptr};
+    int codigo = 0;
+    int salida = e.codigosalida([&] { codigo = nivaro(c.opcion ? 2 : 1, args); });
+    EXPECT_EQ(c.codigo, salida);
+    EXPECT_EQ(c.despues, e.fs.diario);
+    EXPECT_EQ(c.error, e.vista.error);
+    if (c.codigo == CODIGOERROR) {
+      EXPECT_EQ(0, e.fs.confirmaciones);  // nothing more is done
+    }
+    if (c.diario == 1 && !c.opcion) {  // on the screen, below the totals
+      int total = 0, aviso = 0;
+      for (int f = 1; f <= 25; ++f) {
+        if (e.fila(f).find("Total factura.:") != std::string::npos) total = f;
+        if (e.fila(f).find("AVISO: deshecha") != std::string::npos) aviso = f;
+      }
+      EXPECT_GT(total, 0);
+      EXPECT_GT(aviso, total);
+    }
+  }
+}
+
 // A second run in the node folder says once that it waits; given up, it ends with the error before it
 // has written anything.
 TEST(nivaro, AnotherRunThatKeepsTheFolderEndsTheWait) {

@@ -102,11 +102,52 @@ long doslinux::lee(int manejador, void* destino, std::size_t n) {
   }
 }
 
-// Devices, FIFOs and whatever else is not an ordinary file (a printer, /dev/stdout) are written
-// directly, as before; an ordinary file, or a name that does not exist yet, through a temporary.
-static bool directo(const std::string& ruta) {
+// What stands at a final name. An ordinary file, a symbolic link (whatever it points to: the link
+// itself is replaced, never written through) or nothing: the file goes through a temporary. A FIFO
+// or a character device (a printer, a terminal) standing there itself, or any name in /dev (where
+// /dev/stdout is itself a link): written directly, as before. Anything else (a block device, a
+// socket, a folder) cannot be written.
+enum class destino { temporal, directo, ninguno };
+
+static destino destinode(const std::string& ruta) {
+  if (ruta.compare(0, 5, "/dev/") == 0) return destino::directo;
   struct stat st;
-  return ruta.compare(0, 5, "/dev/") == 0 || (::stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+  if (::lstat(ruta.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return destino::temporal;
+  return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) ? destino::directo : destino::ninguno;
+}
+
+// A file written directly, opened without waiting: a FIFO that nobody reads is an error at once, not
+// a run that holds its folder until someone does. Then its writes wait as any others. -1 when it
+// cannot be opened; -2 when what stands there now is no longer a FIFO or a device.
+static int abredirecto(const std::string& ruta, int banderas) {
+  bool dev = ruta.compare(0, 5, "/dev/") == 0;
+  int fd = ::open(ruta.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | (dev ? banderas | O_CREAT : O_NOFOLLOW | (banderas & O_APPEND)),
+                  0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  int estado = ::fcntl(fd, F_GETFL);
+  if (estado == -1 || ::fcntl(fd, F_SETFL, estado & ~O_NONBLOCK) == -1 || ::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  if (!dev && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) {
+    ::close(fd);
+    return -2;
+  }
+  return fd;
+}
+
+// A report, NIVARO.DAT or a device: directly, through a temporary, or not at all.
+static int abreescritura(const std::string& ruta, const char* nombre, bool agregando) {
+  destino d = destinode(ruta);
+  if (d == destino::ninguno) return -1;
+  if (d == destino::directo) {
+    int h = abredirecto(ruta, agregando ? O_APPEND : O_TRUNC);
+    if (h != -2) return h;
+  }
+  if (!agregando) return createmporal(ruta, nombre, clasefinal::informe, false);
+  int h = abrependiente(ruta, O_WRONLY | O_APPEND);
+  return h >= 0 ? h : createmporal(ruta, nombre, clasefinal::informe, h == -1);  // -2: deleted, so empty
 }
 
 int doslinux::abre(const char* nombre, modofichero modo) {
@@ -117,20 +158,15 @@ int doslinux::abre(const char* nombre, modofichero modo) {
       h = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
       break;
     case modofichero::relectura:
+      // A FIFO there is no file of the program's: it is not waited for.
       h = abrependiente(ruta, O_RDONLY);
-      if (h == -1) h = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (h == -1) h = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
       break;
     case modofichero::escritura:
-      h = directo(ruta) ? ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                        : createmporal(ruta, nombre, clasefinal::informe, false);
+      h = abreescritura(ruta, nombre, false);
       break;
     case modofichero::agregar:
-      if (directo(ruta)) {
-        h = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-      } else {
-        h = abrependiente(ruta, O_WRONLY | O_APPEND);
-        if (h < 0) h = createmporal(ruta, nombre, clasefinal::informe, h == -1);  // -2: deleted, so empty
-      }
+      h = abreescritura(ruta, nombre, true);
       break;
     case modofichero::mensaje:
       h = createmporal(ruta, nombre, clasefinal::mensaje, false);
@@ -170,6 +206,8 @@ int doslinux::confirma(fallofinal* fallo) {
 }
 
 void doslinux::descarta() { descartatodo(); }
+
+int doslinux::recupera(bool deshacer, std::string* fallo) { return recuperadiario(deshacer, fallo); }
 
 bool doslinux::bloquea(void (*avisa)()) {
   // The lock is on the node folder itself, so that no file is added to it; the kernel lets it go

@@ -70,6 +70,7 @@ TEST(doslinux, WrittenFileHoldsEveryBlockInOrder) {
   doslinux real;
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
   std::string esperado;
   int h = real.abre((d + "/GRANDE.TXT").c_str(), modofichero::escritura);
   ASSERT_GE(h, 0);

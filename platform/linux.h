@@ -28,6 +28,7 @@ struct doslinux : dos {
   std::vector<std::string> busca(const char* patron) override;
   int confirma(fallofinal* fallo) override;
   void descarta() override;
+  int recupera(bool deshacer, std::string* fallo) override;
   bool bloquea(void (*avisa)()) override;
   fechahora reloj() override;
   void errorestandar(const char* texto) override;

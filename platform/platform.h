@@ -72,10 +72,15 @@ struct dos {  // files by handle, search by pattern, delete, clock, standard err
   virtual int borra(const char* nombre) = 0;  // when the run completes, like every other change
   // The names (without folder) of the ordinary files that match a pattern such as "C:\MAIL\*.msg".
   virtual std::vector<std::string> busca(const char* patron) = 0;
-  // Everything the run wrote, put in place: 0, or -1 at the first file that could not be (those
-  // before it stay in place).
+  // Everything the run wrote, put in place as one decision: 0, or -1 when a file could not be (then
+  // nothing is: every final name is as before). Once it has begun, the run completes it whatever
+  // signal comes.
   virtual int confirma(fallofinal* fallo) = 0;
   virtual void descarta() = 0;  // what the run wrote and did not put in place, removed
+  // What an earlier run cut off in the middle of putting its files in place left in the node folder:
+  // with `deshacer` (the folder held) undone, else only looked at. 0: nothing; 1: there was such a
+  // run (undone with `deshacer`); -1: an undo step failed, *fallo names its file, nothing more done.
+  virtual int recupera(bool deshacer, std::string* fallo) = 0;
   // One run at a time in the node folder: true once this run holds the folder, false when another
   // still holds it after `esperabloqueo` seconds; `avisa` runs once if the run has to wait.
   virtual bool bloquea(void (*avisa)()) = 0;

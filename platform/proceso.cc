@@ -88,6 +88,9 @@ static void vigilainterrupciones(bool completa) {
   // A closed pipe on standard output (a pager quit early) only ends the screen text: the run goes on
   // and completes its files.
   ::signal(SIGPIPE, SIG_IGN);
+  // A file size limit (ulimit -f) is a write that fails, told and undone like a full disk, not a
+  // death without a word that leaves temporaries and a core file.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 // A standard descriptor left closed by the caller would be the number of the next file the run

@@ -19,6 +19,13 @@ int dosfalso::abre(const char* nombre, modofichero modo) {
   return h;
 }
 
+int dosfalso::recupera(bool deshacer, std::string* fallo) {
+  if (diario < 0) *fallo = falloviejo;
+  int r = diario;
+  if (deshacer && diario > 0) diario = 0;
+  return r;
+}
+
 bool dosfalso::bloquea(void (*avisa)()) {
   if (!ocupada) return true;
   ++esperas;

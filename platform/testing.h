@@ -39,6 +39,10 @@ struct dosfalso : dos {
   // The files are written where they are named at once; the end of the run only counts.
   int confirma(fallofinal*) override { return ++confirmaciones, 0; }
   void descarta() override { ++descartes; }
+  // A commit left by an earlier run: 1 while there is one, -1 when it cannot be undone (falloviejo).
+  int diario = 0;
+  std::string falloviejo;
+  int recupera(bool deshacer, std::string* fallo) override;
   bool bloquea(void (*avisa)()) override;
   fechahora reloj() override { return hora; }
   void errorestandar(const char* texto) override { error += texto; }

@@ -2,14 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,71 +21,147 @@
 #include "platform/comunes.h"
 #include "platform/linux.h"
 
+const char nombrediario[] = ".nivaro-diario";
+
 namespace {
 struct pendiente {
   std::string final;     // the file it stands for; for a message, the name it was begun under
   std::string nombre;    // as the program wrote it
   clasefinal clase;
   std::string temporal;  // empty once gone, or for a file that is only to be deleted
-  int urgente;           // its place among the names the signal handler removes, or -1
+  int propio;            // the run's own descriptor of the temporary, which holds its lock, or -1
   bool borrar;           // the final file is deleted when the run completes
 };
-std::vector<pendiente> pendientes;  // in the order the run began them
-std::set<std::string> barridas;     // folders already rid of dead runs' temporaries
-unsigned secuencia = 0;
+// In the order the run began them. The signal handler walks it: it changes only while the signals
+// that end a run wait (conservasenales).
+std::vector<pendiente> pendientes;
+std::set<std::string> barridas;  // folders already rid of dead runs' temporaries
 
-// What a signal handler may walk: fixed arrays of plain texts, an empty one for a place let go.
-constexpr int MAXURGENTES = 64;
-char urgentes[MAXURGENTES][4096];
-volatile sig_atomic_t nurgentes = 0;
+constexpr char prefijo[] = ".nivaro-";  // then the host, the process id, random digits and the end
+constexpr char fintemporal[] = ".tmp";  // what a sweep removes once nobody holds it
+constexpr char finviejo[] = ".old";     // an old file kept for the undo: only a journal's recovery removes it
 
-constexpr char prefijo[] = ".nivaro-";  // then the process id, '-', a number and ".tmp"
+// The signals that end a run (the handler of proceso.cc), held while the list changes and from the
+// start of the commit on.
+sigset_t finales() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&s, senal);
+  return s;
+}
+sigset_t antesdelcommit;
+bool retenidas = false;  // the commit began: the signals wait until the run ends
+
+struct conservasenales {
+  sigset_t antes;
+  conservasenales() {
+    sigset_t s = finales();
+    ::sigprocmask(SIG_BLOCK, &s, &antes);
+  }
+  ~conservasenales() { ::sigprocmask(SIG_SETMASK, &antes, nullptr); }
+  conservasenales(const conservasenales&) = delete;
+  conservasenales& operator=(const conservasenales&) = delete;
+};
 
 std::string carpetade(const std::string& ruta) {
   std::size_t barra = ruta.rfind('/');
   return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
 }
 
-// The process id in a temporary's name, or 0 when the name is not one of ours.
-long procesode(const char* nombre) {
-  if (std::strncmp(nombre, prefijo, sizeof prefijo - 1) != 0) return 0;
-  char* fin = nullptr;
-  long pid = std::strtol(nombre + sizeof prefijo - 1, &fin, 10);
-  if (pid <= 0 || *fin != '-') return 0;
-  std::size_t n = std::strlen(fin);
-  return n > 4 && std::strcmp(fin + n - 4, ".tmp") == 0 ? pid : 0;
+bool terminaen(const char* nombre, const char* fin) {
+  std::size_t n = std::strlen(nombre), m = std::strlen(fin);
+  return n > m && std::strcmp(nombre + n - m, fin) == 0;
 }
 
-// Temporaries whose run is gone; never another live process's.
+// A name that no other run takes, on this host or another sharing the folder, in this PID namespace
+// or another: the host, the process id and 64 random bits.
+std::string nombreunico(const char* fin) {
+  static std::string delante;
+  if (delante.empty()) {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    delante = prefijo;
+    for (const char* p = host; *p && delante.size() < sizeof prefijo + 63; ++p)
+      delante += (std::isalnum(static_cast<unsigned char>(*p)) || *p == '-' || *p == '_') ? *p : '_';
+    // Appended piece by piece: GCC 12 at -O3 reports a string built by operator+ as an overlapping copy.
+    delante += '-';
+    delante += std::to_string(::getpid());
+    delante += '-';
+  }
+  uint64_t azar = 0;
+  if (::getrandom(&azar, sizeof azar, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof azar)) {
+    static uint64_t cuenta = 0;
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    azar = (static_cast<uint64_t>(t.tv_nsec) << 20) ^ static_cast<uint64_t>(t.tv_sec) ^ (++cuenta << 44);
+  }
+  char cifras[17];
+  std::snprintf(cifras, sizeof cifras, "%016llx", static_cast<unsigned long long>(azar));
+  return delante + cifras + fin;
+}
+
+bool mismofichero(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the name still holds the file open on fd (a sweep may have removed it in between).
+bool nombretiene(int fd, const std::string& ruta) {
+  struct stat a, b;
+  return ::fstat(fd, &a) == 0 && ::lstat(ruta.c_str(), &b) == 0 && mismofichero(a, b);
+}
+
+// A new file of the run's own under a fresh name in the folder, locked: its descriptor and name, or
+// -1. A name that exists is passed over, and so is one that a sweep took before the lock was had.
+int creaunico(const std::string& carpeta, std::string* ruta) {
+  for (int intento = 0; intento < 1000; ++intento) {
+    *ruta = carpeta + nombreunico(fintemporal);
+    int fd = ::open(ruta->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    // A file system without flock() cannot have its temporaries held; no sweep removes them either.
+    bool cerrojo = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR);
+    if (cerrojo && nombretiene(fd, *ruta)) return fd;
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Temporaries whose run is gone: nobody holds them. Never another live process's, in whatever PID
+// namespace or host, and never an old file kept by a journal.
 void barre(const std::string& carpeta) {
   if (!barridas.insert(carpeta).second) return;
   DIR* d = ::opendir(carpeta.empty() ? "." : carpeta.c_str());
   if (!d) return;
+  int dirfd = ::dirfd(d);
   while (dirent* e = ::readdir(d)) {
-    long pid = procesode(e->d_name);
-    if (pid == 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) ::unlink((carpeta + e->d_name).c_str());
+    if (std::strncmp(e->d_name, prefijo, sizeof prefijo - 1) != 0 || !terminaen(e->d_name, fintemporal)) continue;
+    int fd = ::openat(dirfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat a, b;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &a) == 0 && S_ISREG(a.st_mode) &&
+        ::fstatat(dirfd, e->d_name, &b, AT_SYMLINK_NOFOLLOW) == 0 && mismofichero(a, b))
+      ::unlinkat(dirfd, e->d_name, 0);
+    ::close(fd);
   }
   ::closedir(d);
 }
 
-void anotaurgente(pendiente& p) {
-  p.urgente = -1;
-  if (nurgentes >= MAXURGENTES || p.temporal.size() >= sizeof urgentes[0]) return;
-  std::memcpy(urgentes[nurgentes], p.temporal.c_str(), p.temporal.size() + 1);
-  p.urgente = nurgentes;
-  nurgentes = nurgentes + 1;  // the name is whole before the handler can see it
-}
-
-void suelta(pendiente& p) {
-  if (p.urgente >= 0) urgentes[p.urgente][0] = '\0';
-  p.urgente = -1;
+void quitatemporal(pendiente& p) {
+  conservasenales c;
+  if (!p.temporal.empty()) ::unlink(p.temporal.c_str());
+  if (p.propio >= 0) ::close(p.propio);
+  p.propio = -1;
   p.temporal.clear();
 }
 
-void quitatemporal(pendiente& p) {
-  if (!p.temporal.empty()) ::unlink(p.temporal.c_str());
-  suelta(p);
+bool escribetodo(int fd, const char* datos, std::size_t n) {
+  while (n > 0) {
+    ssize_t r = ::write(fd, datos, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    datos += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
 }
 
 bool copia(int desde, int hacia) {
@@ -91,12 +171,7 @@ bool copia(int desde, int hacia) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    for (ssize_t hecho = 0; hecho < n;) {
-      ssize_t r = ::write(hacia, trozo + hecho, static_cast<std::size_t>(n - hecho));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) return false;
-      hecho += r;
-    }
+    if (!escribetodo(hacia, trozo, static_cast<std::size_t>(n))) return false;
   }
 }
 
@@ -127,16 +202,235 @@ int64_t mayormensaje(const std::string& carpeta) {
   return mayor;
 }
 
+// A folder's own entries on disk. A file system that cannot sync a folder says EINVAL: nothing to do.
+bool sincronizacarpeta(const std::string& carpeta) {
+  int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool bien = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return bien;
+}
+
+// --- The journal: one record per step, its fields each ended by a NUL byte. A record cut short by
+// the end of the file was never synced, so the step it names was never taken.
+//   T temporary                                   a temporary of the run, removed by the undo
+//   R temporary final kept device inode           a report: the temporary becomes final; the old
+//                                                 file, if any, is kept as `kept` until the end
+//   D final kept                                  a file deleted: the old one is kept as `kept`
+//   M final device inode                          a message about to be placed under that number
+//   C final device inode                          the empty file that claims a number (see below)
+//   X                                             every step made: only the kept files are left
+struct paso {
+  char clase;
+  std::string temporal, final, viejo;
+  dev_t dispositivo = 0;
+  ino_t nodo = 0;
+};
+
+void anadecampo(std::string& r, const std::string& campo) {
+  r += campo;
+  r += '\0';
+}
+
+std::string registro(const paso& p) {
+  std::string r;
+  anadecampo(r, std::string(1, p.clase));
+  switch (p.clase) {
+    case 'T':
+      anadecampo(r, p.temporal);
+      break;
+    case 'R':
+      anadecampo(r, p.temporal);
+      anadecampo(r, p.final);
+      anadecampo(r, p.viejo);
+      anadecampo(r, std::to_string(p.dispositivo));
+      anadecampo(r, std::to_string(p.nodo));
+      break;
+    case 'D':
+      anadecampo(r, p.final);
+      anadecampo(r, p.viejo);
+      break;
+    case 'M':
+    case 'C':
+      anadecampo(r, p.final);
+      anadecampo(r, std::to_string(p.dispositivo));
+      anadecampo(r, std::to_string(p.nodo));
+      break;
+    default:
+      break;
+  }
+  return r;
+}
+
+constexpr char cabeceradiario[] = "nivaro diario 1";
+
+// The records of a journal's text, as far as they are whole.
+std::vector<paso> leepasos(const std::string& texto) {
+  std::vector<paso> pasos;
+  std::vector<std::string> campos;
+  std::size_t i = 0;
+  auto siguiente = [&](std::string* campo) {
+    std::size_t fin = texto.find('\0', i);
+    if (fin == std::string::npos) return false;
+    *campo = texto.substr(i, fin - i);
+    i = fin + 1;
+    return true;
+  };
+  std::string c;
+  if (!siguiente(&c) || c != cabeceradiario) return pasos;
+  while (siguiente(&c) && c.size() == 1) {
+    paso p{c[0], "", "", "", 0, 0};
+    std::string d, n;
+    bool entero = true;
+    switch (p.clase) {
+      case 'T':
+        entero = siguiente(&p.temporal);
+        break;
+      case 'R':
+        entero = siguiente(&p.temporal) && siguiente(&p.final) && siguiente(&p.viejo) && siguiente(&d) && siguiente(&n);
+        break;
+      case 'D':
+        entero = siguiente(&p.final) && siguiente(&p.viejo);
+        break;
+      case 'M':
+      case 'C':
+        entero = siguiente(&p.final) && siguiente(&d) && siguiente(&n);
+        break;
+      case 'X':
+        break;
+      default:
+        entero = false;
+    }
+    if (!entero) break;
+    p.dispositivo = static_cast<dev_t>(std::strtoull(d.c_str(), nullptr, 10));
+    p.nodo = static_cast<ino_t>(std::strtoull(n.c_str(), nullptr, 10));
+    pasos.push_back(p);
+  }
+  return pasos;
+}
+
+// Whether the name holds that very file: a message a tosser took, or a number reused meanwhile, does not.
+bool tiene(const std::string& ruta, dev_t dispositivo, ino_t nodo) {
+  struct stat st;
+  return ::lstat(ruta.c_str(), &st) == 0 && st.st_dev == dispositivo && st.st_ino == nodo;
+}
+
+bool existe(const std::string& ruta) {
+  struct stat st;
+  return ::lstat(ruta.c_str(), &st) == 0;
+}
+
+bool quita(const std::string& ruta) { return ::unlink(ruta.c_str()) == 0 || errno == ENOENT; }
+
+// Every step of the records undone, the latest first: messages placed removed, replaced and deleted
+// files put back. Each step can be taken again, so an undo cut off in turn is completed by the next.
+bool deshaz(const std::vector<paso>& pasos, std::string* fallo) {
+  for (auto it = pasos.rbegin(); it != pasos.rend(); ++it) {
+    const paso& p = *it;
+    bool bien = true;
+    if (p.clase == 'M' || p.clase == 'C') {
+      if (tiene(p.final, p.dispositivo, p.nodo)) bien = quita(p.final);
+    } else if (p.clase == 'R') {
+      if (tiene(p.final, p.dispositivo, p.nodo))  // the report is in place: the old file comes back
+        bien = existe(p.viejo) ? ::rename(p.viejo.c_str(), p.final.c_str()) == 0 : quita(p.final);
+      bien = bien && quita(p.viejo) && quita(p.temporal);
+    } else if (p.clase == 'D') {
+      if (existe(p.viejo)) bien = existe(p.final) ? quita(p.viejo) : ::rename(p.viejo.c_str(), p.final.c_str()) == 0;
+    } else if (p.clase == 'T') {
+      bien = quita(p.temporal);
+    }
+    if (!bien) {
+      *fallo = p.final.empty() ? p.temporal : p.final;
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a completed commit leaves: the old files it kept (every temporary has its final name). False
+// when one stays: the journal stays with it, so that the next run removes it.
+bool limpia(const std::vector<paso>& pasos) {
+  bool bien = true;
+  for (const paso& p : pasos)
+    if (!p.viejo.empty()) bien = quita(p.viejo) && bien;
+  return bien;
+}
+
+std::set<std::string> carpetasde(const std::vector<paso>& pasos) {
+  std::set<std::string> c{""};
+  for (const paso& p : pasos) c.insert(carpetade(p.final.empty() ? p.temporal : p.final));
+  return c;
+}
+
+bool sincronizacarpetas(const std::vector<paso>& pasos) {
+  for (const std::string& c : carpetasde(pasos))
+    if (!sincronizacarpeta(c)) return false;
+  return true;
+}
+
+// The journal of the run's commit while it is made.
+struct diario {
+  int fd = -1;
+  std::vector<paso> pasos;
+
+  // The whole plan written and on disk, with the folder entry that names it.
+  bool abre() {
+    fd = ::open(nombrediario, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::string texto;
+    anadecampo(texto, cabeceradiario);
+    for (const paso& p : pasos) texto += registro(p);
+    return escribetodo(fd, texto.data(), texto.size()) && ::fsync(fd) == 0 && sincronizacarpeta("");
+  }
+  bool anota(const paso& p) {
+    pasos.push_back(p);
+    std::string r = registro(p);
+    return escribetodo(fd, r.data(), r.size()) && ::fsync(fd) == 0;
+  }
+  void cierra() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// The kept copy of the old file at `final`: a second link to it, or where the file system has none
+// a copy made aside and renamed into place whole (a symbolic link is made again).
+bool guardaviejo(const std::string& final, const std::string& viejo) {
+  struct stat st;
+  if (::lstat(final.c_str(), &st) != 0) return errno == ENOENT;  // nothing there: nothing to keep
+  if (::link(final.c_str(), viejo.c_str()) == 0) return true;
+  if (S_ISLNK(st.st_mode)) {
+    std::vector<char> destino(static_cast<std::size_t>(st.st_size) + 1);
+    ssize_t n = ::readlink(final.c_str(), destino.data(), destino.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= destino.size()) return false;
+    destino[static_cast<std::size_t>(n)] = '\0';
+    return ::symlink(destino.data(), viejo.c_str()) == 0;
+  }
+  std::string aparte;
+  int hacia = creaunico(carpetade(final), &aparte);
+  if (hacia < 0) return false;
+  int desde = ::open(final.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  bool bien = desde >= 0 && copia(desde, hacia) && ::fchmod(hacia, st.st_mode & 07777) == 0 && ::fsync(hacia) == 0 &&
+              ::rename(aparte.c_str(), viejo.c_str()) == 0;
+  if (desde >= 0) ::close(desde);
+  ::close(hacia);
+  if (!bien) ::unlink(aparte.c_str());
+  return bien;
+}
+
 // The message under the next free number of its folder, never over a file that is there: a number
-// taken meanwhile is passed over. Where the file system allows neither a rename that does not
-// replace nor a second link, the message is created new under its number and copied into it.
-bool colocamensaje(pendiente& p, std::string* nombre) {
+// taken meanwhile is passed over. Each number is in the journal before the message is placed under
+// it. Where the file system allows neither a rename that does not replace nor a second link, the
+// number is claimed with an empty file, which the whole message then replaces.
+bool colocamensaje(pendiente& p, diario& d, std::string* nombre) {
   std::string carpeta = carpetade(p.final);
   // The name the program knows the message by: the NETMAIL value, the number, ".msg".
   std::string delante = p.nombre;
   std::size_t k = delante.size() >= 4 ? delante.size() - 4 : 0;
   while (k > 0 && esdigito(delante[k - 1])) --k;
   delante.resize(k);
+  struct stat st;
+  if (::fstat(p.propio, &st) != 0) return false;
   int64_t n = 0;
   for (;;) {
     int64_t mayor = mayormensaje(carpeta);
@@ -144,28 +438,66 @@ bool colocamensaje(pendiente& p, std::string* nombre) {
     *nombre = delante + std::to_string(n) + ".msg";
     if (n > INT32_MAX) return false;
     std::string destino = carpeta + std::to_string(n) + ".msg";
+    if (!d.anota(paso{'M', "", destino, "", st.st_dev, st.st_ino})) return false;
     if (::renameat2(AT_FDCWD, p.temporal.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0) break;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM) return false;
     if (::link(p.temporal.c_str(), destino.c_str()) == 0) {
-      ::unlink(p.temporal.c_str());
+      if (!quita(p.temporal)) return false;
       break;
     }
     if (errno == EEXIST) continue;
-    int hacia = ::open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (hacia < 0 && errno == EEXIST) continue;
-    if (hacia < 0) return false;
-    int desde = ::open(p.temporal.c_str(), O_RDONLY | O_CLOEXEC);
-    bool bien = desde >= 0 && copia(desde, hacia);
-    if (desde >= 0) ::close(desde);
-    if (::close(hacia) != 0 || !bien) {
-      ::unlink(destino.c_str());
+    int reserva = ::open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (reserva < 0 && errno == EEXIST) continue;
+    if (reserva < 0) return false;
+    struct stat r;
+    if (::fstat(reserva, &r) != 0) {
+      ::close(reserva);
+      ::unlink(destino.c_str());  // made just now with O_EXCL: the run's own
       return false;
     }
-    ::unlink(p.temporal.c_str());
+    ::close(reserva);
+    if (!d.anota(paso{'C', "", destino, "", r.st_dev, r.st_ino})) {
+      if (tiene(destino, r.st_dev, r.st_ino)) ::unlink(destino.c_str());
+      return false;
+    }
+    if (::rename(p.temporal.c_str(), destino.c_str()) != 0) return false;  // the undo removes the claim
     break;
   }
-  suelta(p);
+  p.temporal.clear();
+  return true;
+}
+
+// The journal of the node folder, read whole; false when there is none.
+bool leediario(std::vector<paso>* pasos) {
+  int fd = ::open(nombrediario, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  std::string texto;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char trozo[64 * 1024];
+    for (ssize_t n; (n = ::read(fd, trozo, sizeof trozo)) > 0 || (n < 0 && errno == EINTR);)
+      if (n > 0) texto.append(trozo, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  *pasos = leepasos(texto);
+  return true;
+}
+
+bool completo(const std::vector<paso>& pasos) {
+  for (const paso& p : pasos)
+    if (p.clase == 'X') return true;
+  return false;
+}
+
+// The steps undone and the journal removed, or the journal kept when a step cannot be undone.
+bool cierradiario(const std::vector<paso>& pasos, std::string* fallo) {
+  if (!deshaz(pasos, fallo)) return false;
+  if (!sincronizacarpetas(pasos)) {
+    *fallo = nombrediario;
+    return false;
+  }
+  ::unlink(nombrediario);
   return true;
 }
 }  // namespace
@@ -173,39 +505,38 @@ bool colocamensaje(pendiente& p, std::string* nombre) {
 int createmporal(const std::string& final, const char* nombre, clasefinal clase, bool agregando) {
   std::string carpeta = carpetade(final);
   barre(carpeta);
+  conservasenales c;  // a signal now finds the temporary on the list, or no temporary
   pendiente p{final, nombre, clase, "", -1, false};
-  p.temporal = carpeta + prefijo + std::to_string(::getpid()) + "-" + std::to_string(++secuencia) + ".tmp";
-  // The file is in the folder as soon as open() has made it, before the return: a signal that came
-  // then would run the handler before the name is noted, and the temporary would stay. The signals
-  // that end a run wait until it is.
-  sigset_t fin, mascara;
-  sigemptyset(&fin);
-  for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&fin, senal);
-  ::sigprocmask(SIG_BLOCK, &fin, &mascara);
-  int fd = ::open(p.temporal.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd >= 0) anotaurgente(p);
-  ::sigprocmask(SIG_SETMASK, &mascara, nullptr);
-  if (fd < 0) return -1;
+  p.propio = creaunico(carpeta, &p.temporal);
+  if (p.propio < 0) return -1;
+  int fd = ::dup(p.propio);  // the program's own handle: closing it keeps the lock
+  if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  std::size_t antes = pendientes.size();
+  pendientes.push_back(p);
+  pendiente& nuevo = pendientes.back();
   struct stat st;
-  if (clase == clasefinal::informe && ordinario(final, &st)) {
+  bool bien = fd >= 0;
+  if (bien && clase == clasefinal::informe && ordinario(final, &st)) {
     ::fchmod(fd, st.st_mode & 07777);  // a report kept private stays private
-    int desde = agregando ? ::open(final.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
-    bool bien = !agregando || (desde >= 0 && copia(desde, fd));
+    int desde = agregando ? ::open(final.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    bien = !agregando || (desde >= 0 && copia(desde, fd));
     if (desde >= 0) ::close(desde);
-    if (!bien) {
-      ::close(fd);
-      quitatemporal(p);
-      return -1;
-    }
+  }
+  if (!bien) {
+    if (fd >= 0) ::close(fd);
+    quitatemporal(nuevo);
+    pendientes.resize(antes);
+    return -1;
   }
   // A file the run writes anew leaves what it wrote under that name before.
   if (clase == clasefinal::informe)
-    if (pendiente* antes = ultimo(final)) {
-      quitatemporal(*antes);
-      antes->borrar = false;
-      antes->final.clear();
-    }
-  pendientes.push_back(p);
+    for (std::size_t i = antes; i-- > 0;)
+      if (pendientes[i].clase == clasefinal::informe && pendientes[i].final == final) {
+        quitatemporal(pendientes[i]);
+        pendientes[i].borrar = false;
+        pendientes[i].final.clear();
+        break;
+      }
   return fd;
 }
 
@@ -221,43 +552,116 @@ void borraalfinal(const std::string& final, const char* nombre) {
     quitatemporal(*p);
     p->final.clear();
   }
+  conservasenales c;
   pendientes.push_back(pendiente{final, nombre, clasefinal::informe, "", -1, true});
 }
 
 bool confirmatodo(std::string* nombre, clasefinal* clase) {
-  for (pendiente& p : pendientes) {
-    if (p.clase != clasefinal::mensaje || p.temporal.empty()) continue;
-    *clase = clasefinal::mensaje;
-    if (!colocamensaje(p, nombre)) return false;
+  if (!retenidas) {
+    sigset_t s = finales();
+    ::sigprocmask(SIG_BLOCK, &s, &antesdelcommit);
+    retenidas = true;
   }
-  for (pendiente& p : pendientes) {
-    if (p.clase != clasefinal::informe || p.final.empty()) continue;
-    *clase = clasefinal::informe;
+  auto abandona = [&](const pendiente& p) {
     *nombre = p.nombre;
-    if (p.borrar) {
-      if (::unlink(p.final.c_str()) != 0 && errno != ENOENT) return false;
-    } else if (!p.temporal.empty()) {
-      if (::rename(p.temporal.c_str(), p.final.c_str()) != 0) return false;
-      suelta(p);
+    *clase = p.clase;
+    descartatodo();
+    return false;
+  };
+  // Every temporary on disk, and the plan: which temporary becomes which name, where each old file
+  // will be kept.
+  diario d;
+  std::vector<pendiente*> informes;
+  for (pendiente& p : pendientes) {
+    if (p.clase == clasefinal::mensaje && !p.temporal.empty()) {
+      if (::fsync(p.propio) != 0 && errno != EINVAL) return abandona(p);
+      d.pasos.push_back(paso{'T', p.temporal, "", "", 0, 0});
+    } else if (p.clase == clasefinal::informe && !p.final.empty() && (p.borrar || !p.temporal.empty())) {
+      struct stat st{};
+      if (!p.borrar && ((::fsync(p.propio) != 0 && errno != EINVAL) || ::fstat(p.propio, &st) != 0))
+        return abandona(p);
+      std::string viejo = carpetade(p.final) + nombreunico(finviejo);
+      d.pasos.push_back(p.borrar ? paso{'D', "", p.final, viejo, 0, 0} : paso{'R', p.temporal, p.final, viejo, st.st_dev, st.st_ino});
+      informes.push_back(&p);
     }
   }
+  if (d.pasos.empty()) {
+    descartatodo();
+    return true;
+  }
+  std::string fallo;
+  auto deshace = [&](const std::string& n, clasefinal k) {
+    *nombre = n;
+    *clase = k;
+    d.cierra();
+    cierradiario(d.pasos, &fallo);  // a step that cannot be undone leaves the journal to the next run
+    descartatodo();
+    return false;
+  };
+  if (!d.abre()) {
+    if (d.fd >= 0) ::unlink(nombrediario);  // only one the run made: another's waits for its recovery
+    d.cierra();
+    *nombre = nombrediario;
+    *clase = clasefinal::informe;
+    descartatodo();
+    return false;
+  }
+  // The old files kept and their folders synced: from here on, each step can be undone.
+  std::size_t i = 0;
+  for (const paso& p : d.pasos) {
+    if (p.clase != 'R' && p.clase != 'D') continue;
+    if (!guardaviejo(p.final, p.viejo)) return deshace(informes[i]->nombre, clasefinal::informe);
+    ++i;
+  }
+  if (!sincronizacarpetas(d.pasos))
+    return deshace(informes.empty() ? nombrediario : informes[0]->nombre, clasefinal::informe);
+  for (pendiente& p : pendientes) {
+    if (p.clase != clasefinal::mensaje || p.temporal.empty()) continue;
+    std::string n = p.nombre;
+    if (!colocamensaje(p, d, &n)) return deshace(n, clasefinal::mensaje);
+  }
+  for (pendiente* p : informes) {
+    bool bien = p->borrar ? quita(p->final) : ::rename(p->temporal.c_str(), p->final.c_str()) == 0;
+    if (!bien) return deshace(p->nombre, clasefinal::informe);
+    if (!p->borrar) p->temporal.clear();
+  }
+  if (!sincronizacarpetas(d.pasos) || !d.anota(paso{'X', "", "", "", 0, 0}))
+    return deshace(informes.empty() ? nombrediario : informes[0]->nombre, clasefinal::informe);
+  d.cierra();
+  if (limpia(d.pasos)) ::unlink(nombrediario);
+  for (pendiente& p : pendientes)
+    if (p.propio >= 0) ::close(p.propio);
   pendientes.clear();
   return true;
 }
 
 void descartatodo() {
   for (pendiente& p : pendientes) quitatemporal(p);
+  conservasenales c;
   pendientes.clear();
 }
 
 void descartaurgente() {
-  for (sig_atomic_t i = 0; i < nurgentes; ++i)
-    if (urgentes[i][0] != '\0') ::unlink(urgentes[i]);
+  for (const pendiente& p : pendientes)
+    if (!p.temporal.empty()) ::unlink(p.temporal.c_str());
 }
 
-// The numbers in the temporaries' names go on counting, so that none comes back within a process.
+int recuperadiario(bool deshacer, std::string* fallo) {
+  std::vector<paso> pasos;
+  if (!leediario(&pasos)) return 0;
+  bool hecho = completo(pasos);
+  if (!deshacer) return hecho ? 0 : 1;
+  if (hecho) {
+    if (limpia(pasos)) ::unlink(nombrediario);
+    return 0;
+  }
+  return cierradiario(pasos, fallo) ? 1 : -1;
+}
+
 void reiniciatransaccion() {
   descartatodo();
   barridas.clear();
-  nurgentes = 0;
+  if (retenidas) ::sigprocmask(SIG_SETMASK, &antesdelcommit, nullptr);
+  retenidas = false;
 }
+

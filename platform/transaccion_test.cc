@@ -1,14 +1,20 @@
 #include "platform/transaccion.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/linux.h"
 #include "testing/programa.h"
@@ -49,6 +55,7 @@ std::string relee(doslinux& s, const std::string& nombre) {
 TEST(transaccion, ReportsReachTheirNamesOnlyWhenTheRunCompletes) {
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
   escribefichero(d + "/COSTES.TXT", "viejo\r\n");
   escribefichero(d + "/NIVARO.DAT", "lista vieja\n");
   escribefichero(d + "/LISTA.TXT", "principio\r\n");
@@ -84,6 +91,7 @@ TEST(transaccion, ReportsReachTheirNamesOnlyWhenTheRunCompletes) {
 TEST(transaccion, ARunThatDoesNotCompleteLeavesTheFolderAsItWas) {
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
   ::mkdir((d + "/MAIL").c_str(), 0755);
   escribefichero(d + "/COSTES.TXT", "viejo\r\n");
   doslinux s;
@@ -102,6 +110,7 @@ TEST(transaccion, ARunThatDoesNotCompleteLeavesTheFolderAsItWas) {
 TEST(transaccion, SymbolicLinksAreReplacedNotFollowed) {
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
   ::mkdir((d + "/MAIL").c_str(), 0755);
   escribefichero(d + "/secreto", "no se toca\n");
   for (const char* n : {"COSTES.TXT", "NIVARO.DAT", "MAIL/1.msg"})
@@ -131,6 +140,7 @@ TEST(transaccion, SymbolicLinksAreReplacedNotFollowed) {
 TEST(transaccion, MessagesTakeTheNextFreeNumberWhenTheRunCompletes) {
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
   ::mkdir((d + "/MAIL").c_str(), 0755);
   escribefichero(d + "/MAIL/3.msg", "tres");
   doslinux s;
@@ -149,6 +159,7 @@ TEST(transaccion, MessagesTakeTheNextFreeNumberWhenTheRunCompletes) {
 TEST(transaccion, NoMessageNumberPastTheLargest) {
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
   ::mkdir((d + "/MAIL").c_str(), 0755);
   escribefichero(d + "/COSTES.TXT", "viejo\r\n");
   doslinux s;
@@ -165,24 +176,54 @@ TEST(transaccion, NoMessageNumberPastTheLargest) {
   EXPECT_EQ((std::set<std::string>{"COSTES.TXT", "MAIL"}), nombres(d));
 }
 
-// A killed run leaves its temporaries; the next run in that folder removes them, but never those of
-// a run still alive.
-TEST(transaccion, TemporariesOfDeadRunsGoThoseOfLiveOnesStay) {
+// A killed run leaves its temporaries; the next run in that folder removes them, but never one that
+// a process holds, whatever its host or PID namespace, and never an old file kept for an undo.
+TEST(transaccion, TemporariesNobodyHoldsGoHeldOnesStay) {
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
-  pid_t muerto = ::fork();
-  if (muerto == 0) ::_exit(0);
-  ::waitpid(muerto, nullptr, 0);
-  std::string delmuerto = ".nivaro-" + std::to_string(muerto) + "-1.tmp";
-  std::string delvivo = ".nivaro-" + std::to_string(::getppid()) + "-1.tmp";
-  escribefichero(d + "/" + delmuerto, "x");
-  escribefichero(d + "/" + delvivo, "y");
+  enlacarpeta aqui(d);
+  const std::string suelto = ".nivaro-otrohost-" + std::to_string(::getpid()) + "-00ff.tmp";
+  const std::string antiguo = ".nivaro-1-1.tmp";  // as older runs named them
+  const std::string tenido = ".nivaro-otrohost-1-abcd.tmp";
+  const std::string viejo = ".nivaro-otrohost-1-abcd.old";
+  for (const std::string& n : {suelto, antiguo, tenido, viejo}) escribefichero(d + "/" + n, "x");
   escribefichero(d + "/.nivaro-notas", "z");  // not a temporary's name
+  int cerrojo = ::open((d + "/" + tenido).c_str(), O_RDONLY);  // a live run in another namespace
+  ASSERT_GE(cerrojo, 0);
+  ASSERT_EQ(0, ::flock(cerrojo, LOCK_EX));
   doslinux s;
   escribeentero(s, d + "/COSTES.TXT", modofichero::escritura, "nuevo\r\n");
   fallofinal fallo;
   ASSERT_EQ(0, s.confirma(&fallo));
-  EXPECT_EQ((std::set<std::string>{"COSTES.TXT", delvivo, ".nivaro-notas"}), nombres(d));
+  ::close(cerrojo);
+  EXPECT_EQ((std::set<std::string>{"COSTES.TXT", tenido, viejo, ".nivaro-notas"}), nombres(d));
+}
+
+// Names taken already by planted files are passed over; each temporary of the run is held.
+TEST(transaccion, TemporariesAreUniqueAndHeld) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
+  doslinux s;
+  std::vector<int> abiertos;
+  for (int i = 0; i < 70; ++i) {  // more than a fixed table would hold
+    int h = s.abre((d + "/F" + std::to_string(i) + ".TXT").c_str(), modofichero::escritura);
+    ASSERT_GE(h, 0);
+    abiertos.push_back(h);
+  }
+  int tomados = 0;
+  for (const std::string& n : nombres(d)) {
+    ASSERT_EQ(".tmp", n.substr(n.size() - 4)) << n;
+    int fd = ::open((d + "/" + n).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ++tomados;
+    ::close(fd);
+  }
+  EXPECT_EQ(70, tomados);
+  EXPECT_EQ(70u, nombres(d).size());
+  for (int h : abiertos) s.cierra(h);
+  s.descarta();
+  EXPECT_TRUE(nombres(d).empty());
 }
 
 TEST(transaccion, DevicesAreWrittenDirectly) {
@@ -198,11 +239,53 @@ TEST(transaccion, DevicesAreWrittenDirectly) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+// A FIFO or a terminal that stands at the name is written directly, a FIFO that nobody reads is an
+// error at once, any other file that is not an ordinary one cannot be written, and a link to any of
+// them is replaced, never written through.
+TEST(transaccion, WhatStandsAtTheNameDecidesHowItIsWritten) {
+  carpetaprueba temporal;
+  const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
+  ASSERT_EQ(0, ::mkfifo((d + "/fifo").c_str(), 0644));
+  int zocalo = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un dir{};
+  dir.sun_family = AF_UNIX;
+  std::snprintf(dir.sun_path, sizeof dir.sun_path, "%s/zocalo", d.c_str());
+  ASSERT_EQ(0, ::bind(zocalo, reinterpret_cast<sockaddr*>(&dir), sizeof dir));
+  for (const char* n : {"fifo", "zocalo"}) ASSERT_EQ(0, ::symlink(n, (d + "/A" + n).c_str()));
+  doslinux s;
+  EXPECT_EQ(-1, s.abre((d + "/fifo").c_str(), modofichero::escritura));  // nobody reads it
+  EXPECT_EQ(-1, s.abre((d + "/zocalo").c_str(), modofichero::escritura));
+  EXPECT_EQ(-1, s.abre((d + "/fifo").c_str(), modofichero::relectura));  // not waited for either
+  int lector = ::open((d + "/fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(lector, 0);
+  int h = s.abre((d + "/fifo").c_str(), modofichero::escritura);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(0, ::fcntl(h, F_GETFL) & O_NONBLOCK);  // its writes wait as any others
+  EXPECT_EQ(3, escribe(s, h, "abc"));
+  s.cierra(h);
+  char leido[8] = {};
+  EXPECT_EQ(3, ::read(lector, leido, sizeof leido));
+  EXPECT_STREQ("abc", leido);
+  for (const char* n : {"Afifo", "Azocalo"}) escribeentero(s, d + "/" + n, modofichero::escritura, "informe\r\n");
+  fallofinal fallo;
+  ASSERT_EQ(0, s.confirma(&fallo));
+  ::close(lector);
+  ::close(zocalo);
+  for (const char* n : {"Afifo", "Azocalo"}) EXPECT_EQ("informe\r\n", leefichero(d + "/" + n)) << n;
+  struct stat st;
+  ASSERT_EQ(0, ::lstat((d + "/fifo").c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(0, ::lstat((d + "/zocalo").c_str(), &st));
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+}
+
 // The reset between tests leaves a folder as the run found it: the temporaries of files begun are
 // gone, and nothing is left to put in place.
 TEST(transaccion, ResetDropsWhatTheRunBegan) {
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
+  enlacarpeta aqui(d);
   escribefichero(d + "/COSTES.TXT", "viejo\r\n");
   doslinux s;
   escribeentero(s, d + "/COSTES.TXT", modofichero::escritura, "nuevo\r\n");

@@ -96,6 +96,7 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
     carpetaprueba temporal;
     const std::string& d = temporal.ruta;
     ASSERT_FALSE(d.empty());
+    enlacarpeta aqui(d);
     ::mkdir((d + "/net").c_str(), 0755);
     copiatexto(NETMAIL, (d + "/net/").c_str());
     copiatexto(DIRECCI, c.direccion);

@@ -17,7 +17,7 @@ void campocsv(std::string& fila, const char* valor, bool texto, bool primero) {
   for (; *p; ++p)
     if (*p == ',' || *p == '"' || *p == '\r' || *p == '\n') comillas = true;
   if (comillas) fila += '"';
-  if (texto && (valor[0] == '=' || valor[0] == '+' || valor[0] == '-' || valor[0] == '@')) fila += '\'';
+  if (texto && std::strchr("=+-@\t\r", valor[0]) && valor[0] != '\0') fila += '\'';
   for (p = valor; *p; ++p) {
     if (*p == '"') fila += '"';
     cp437autf8(static_cast<unsigned char>(*p), fila);

@@ -10,8 +10,8 @@ struct llamadadatos;
 extern const char cabeceracsv[];  // the header row, CR LF included
 
 // One field, and the ',' before it unless it is the first of its row. Text from a file is code page
-// 437, written as UTF-8; when `texto` a field that begins with '=', '+', '-' or '@' gets a "'"
-// before it, so that no spreadsheet takes a BBS name for a formula.
+// 437, written as UTF-8; when `texto` a field that begins with '=', '+', '-', '@', a tab or a CR gets
+// a "'" before it, so that no spreadsheet takes a BBS name for a formula.
 void campocsv(std::string& fila, const char* valor, bool texto, bool primero = false);
 // The row of one call, CR LF at its end, appended to fila.
 void filacsv(std::string& fila, const llamadadatos& ll);

@@ -21,6 +21,8 @@ TEST(campocsv, QuotesWhereNeededAndGuardsFormulas) {
       {"+34 91", true, ",'+34 91"},
       {"-Club-", true, ",'-Club-"},
       {"@SUMA", true, ",'@SUMA"},
+      {"\t=1+2", true, ",'\t=1+2"},           // a spreadsheet drops the tab and reads the rest
+      {"\r=1+2", true, ",\"'\r=1+2\""},
       {"a=b", true, ",a=b"},
       {"-4.62", false, ",-4.62"},              // a number is no formula
       {"Caf\x82 \xA4", true, ",Caf\xC3\xA9 \xC3\xB1"},  // code page 437 as UTF-8

@@ -29,9 +29,32 @@ static std::unordered_set<std::string> vistos;
 
 static const std::string raya = "        -----------------------------------------------------------------\n";
 
-// A run that is only shown keeps the names it meets here, each once, in the order of their calls.
+// The names of the work file, each once, in the order they came: an earlier run's first. A run that
+// is only shown keeps here the names it meets, and writes nothing.
 static std::vector<std::string> enpantalla;
 static std::unordered_set<std::string> anotados;
+
+// The lines of the work file an earlier run left (without their line feeds), after its first line.
+static std::vector<std::string> datosanteriores() {
+  std::vector<std::string> nombres;
+  flujo* datos = abreflujo("NIVARO.DAT", "rb");
+  if (!datos) return nombres;
+  char trozo[99];
+  bool primera = true, entera = true;  // entera: the last piece read ended its line
+  while (leeflujo(trozo, sizeof trozo, datos)) {
+    std::size_t n = std::strlen(trozo);
+    bool fin = n > 0 && trozo[n - 1] == '\n';
+    if (fin) --n;
+    if (!primera) {
+      if (entera) nombres.emplace_back();
+      nombres.back().append(trozo, n);
+    }
+    if (fin) primera = false;
+    entera = fin;
+  }
+  cierraflujo(datos);
+  return nombres;
+}
 
 void anotabbs(const char* nombre) {
   if (solopantalla) {
@@ -39,6 +62,8 @@ void anotabbs(const char* nombre) {
     return;
   }
   if (!fdatos) {
+    // The names kept by an earlier run that had no COSTES stay, ahead of this run's.
+    std::vector<std::string> antes = datosanteriores();
     fdatos = abreflujo("NIVARO.DAT", "wb");
     if (!fdatos) {
       muestraerror("ERROR: Imposible crear fichero de datos.\r\n");
@@ -46,8 +71,10 @@ void anotabbs(const char* nombre) {
       sistema->termina(CODIGOERROR);
     }
     imprimeflujo(fdatos, "Fichero de datos de NIVARO.%s%c\n", creditodatos, 0x1A);
+    for (const std::string& n : antes)
+      if (anotados.insert(n).second) imprimeflujo(fdatos, "%s\n", n.c_str());
   }
-  imprimeflujo(fdatos, "%s\n", nombre);
+  if (anotados.insert(nombre).second) imprimeflujo(fdatos, "%s\n", nombre);
 }
 
 void agregabbs(char* linea) {
@@ -120,13 +147,13 @@ static std::string textolista() {
 void listabbs() {
   if (COSTES[0] == '\0') return;  // the work file stays for a run that has a COSTES file
   if (solopantalla) {
-    // Shown where the screen ends instead: the names of this run, or those a work file holds.
-    if (!enpantalla.empty()) {
+    // Shown where the screen ends instead: what a run would list, the work file's names and then
+    // those of this run.
+    if (!releedatos()) {
+      if (enpantalla.empty()) return;
       vaciadirectorio();
-      for (std::string& n : enpantalla) agregabbs(n.data());
-    } else if (!releedatos()) {
-      return;
     }
+    for (std::string& n : enpantalla) agregabbs(n.data());
     std::string t = textolista(), lineas;
     for (char c : t) lineas += c == '\n' ? std::string("\r\n") : std::string(1, c);
     pantalla->escribe(lineas.c_str());

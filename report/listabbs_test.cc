@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "cmdline/cmdline.h"
 #include "config/directorio.h"
 #include "platform/flujo.h"
 #include "screen/salida.h"
@@ -34,10 +35,10 @@ static std::string fila(const std::string& a, const std::string& b = "") {
   return s + "\r\n";
 }
 
-TEST(anotabbs, WorkFileHoldsEveryCallWithoutTranslation) {
+TEST(anotabbs, WorkFileHoldsEachNameOnceWithoutTranslation) {
   entornoprueba e;
   anota({"ALFA", "BETA", "ALFA"});
-  EXPECT_EQ(primeralinea + "ALFA\nBETA\nALFA\n", e.fs.ficheros["NIVARO.DAT"]);
+  EXPECT_EQ(primeralinea + "ALFA\nBETA\n", e.fs.ficheros["NIVARO.DAT"]);
   EXPECT_LE(primeralinea.size(), 98u);
 }
 
@@ -87,6 +88,43 @@ TEST(listabbs, WorkFileOfAnEarlierRunIsListedByTheNextRunWithCostes) {
   listabbs();
   EXPECT_EQ(cabecera + fila("VIEJA") + pie, e.fs.ficheros["COSTES.TXT"]);  // created for the list
   EXPECT_EQ(0u, e.fs.ficheros.count("NIVARO.DAT"));
+}
+
+// A run without COSTES keeps its names; the next one adds its own after them, and a run that is only
+// shown lists the same union without writing it.
+TEST(listabbs, NamesKeptByAnEarlierRunComeFirst) {
+  const std::string vieja = primeralinea + "VIEJA\nBETA\nVIEJA\n";
+  const std::string lista = fila("VIEJA", "BETA") + fila("ALFA");
+  struct {
+    const char* caso;
+    bool costes, pantalla;
+    std::string dat;  // the work file after the run
+  } casos[] = {
+      {"no COSTES: the union is kept", false, false, primeralinea + "VIEJA\nBETA\nALFA\n"},
+      {"COSTES: the union is listed", true, false, ""},
+      {"-Pantalla: the union is shown", true, true, vieja},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    entornoprueba e;
+    e.fs.ficheros["NIVARO.DAT"] = vieja;
+    if (c.costes) copiatexto(COSTES, "COSTES.TXT");
+    solopantalla = c.pantalla;
+    for (const char* n : {"BETA", "ALFA", "ALFA"}) anotabbs(n);
+    if (fdatos) {
+      ASSERT_EQ(0, cierraflujo(fdatos));
+    }
+    listabbs();
+    if (c.dat.empty()) {
+      EXPECT_EQ(0u, e.fs.ficheros.count("NIVARO.DAT"));
+    } else {
+      EXPECT_EQ(c.dat, e.fs.ficheros["NIVARO.DAT"]);
+    }
+    if (c.costes) {
+      std::string esperado = cabecera + lista + pie;
+      EXPECT_EQ(esperado, c.pantalla ? e.vista.normal : e.fs.ficheros["COSTES.TXT"]);
+    }
+  }
 }
 
 TEST(listabbs, NothingToListLeavesCostesAlone) {

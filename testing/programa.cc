@@ -18,6 +18,15 @@ carpetaprueba::carpetaprueba() {
   if (::mkdtemp(plantilla.data())) ruta = plantilla;
 }
 
+enlacarpeta::enlacarpeta(const std::string& carpeta) : antes(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(carpeta);
+}
+
+enlacarpeta::~enlacarpeta() {
+  std::error_code e;
+  std::filesystem::current_path(antes, e);
+}
+
 carpetaprueba::~carpetaprueba() {
   if (ruta.empty()) return;
   std::error_code e;

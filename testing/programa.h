@@ -15,6 +15,15 @@ struct carpetaprueba {
   carpetaprueba& operator=(const carpetaprueba&) = delete;
   std::string ruta;  // empty when no folder could be made
 };
+// The folder made the current one while it lives: the node folder of the run's commit, where its
+// journal goes, so that tests that run at once do not share one.
+struct enlacarpeta {
+  explicit enlacarpeta(const std::string& carpeta);
+  ~enlacarpeta();
+  enlacarpeta(const enlacarpeta&) = delete;
+  enlacarpeta& operator=(const enlacarpeta&) = delete;
+  std::string antes;
+};
 void escribefichero(const std::string& ruta, const std::string& contenido);
 std::string leefichero(const std::string& ruta);           // empty when missing
 std::string contenidode(std::FILE* f);                     // all a stream written by the test holds

@@ -133,3 +133,27 @@ igualesinformes() {
 
 # The message numbered $2 in the node $1 is the message numbered $4 of the reference $3.
 igualnumero() { igualmensaje "$1/MAIL/$2.msg" "$3/MAIL/$4.msg" || falla "$5: $2.msg is not message $4 of a lone run"; }
+
+# What a node holds after a run with other options was begun on an earlier run's result ($2, its
+# messages 1 to 3) and stopped: "viejo" (the earlier result alone), "nuevo" (the reports of a lone
+# run with those options, $3, and its messages as 4 to 6), or a description of the mix.
+estadocolocacion() {
+  local n=$1 antes=$2 nuevo=$3 f viejos=0 nuevos=0 k mensajes total=0
+  for f in COSTES.TXT COSTEBBS.TXT COSTEMES.TXT LLAMADAS.CSV COSTES.HTM; do
+    total=$((total + 1))
+    if cmp -s "$n/$f" "$antes/$f"; then viejos=$((viejos + 1))
+    elif cmp -s "$n/$f" "$nuevo/$f"; then nuevos=$((nuevos + 1))
+    else echo "$f is neither run's"; return; fi
+  done
+  mensajes=$(ls "$n/MAIL" | sort -n | tr '\n' ' ')
+  for k in 1 2 3; do igualmensaje "$n/MAIL/$k.msg" "$antes/MAIL/$k.msg" || { echo "$k.msg changed"; return; }; done
+  if [ "$viejos" = "$total" ] && [ "$mensajes" = "1.msg 2.msg 3.msg " ]; then echo viejo; return; fi
+  if [ "$nuevos" = "$total" ] && [ "$mensajes" = "1.msg 2.msg 3.msg 4.msg 5.msg 6.msg " ]; then
+    for k in 1 2 3; do
+      igualmensaje "$n/MAIL/$((k + 3)).msg" "$nuevo/MAIL/$k.msg" || { echo "$((k + 3)).msg is not the new run's"; return; }
+    done
+    echo nuevo
+    return
+  fi
+  echo "a mix: $viejos old and $nuevos new reports, messages $mensajes"
+}

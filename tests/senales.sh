@@ -4,7 +4,7 @@
 # arrives. Every file of the node stays byte for byte what it was, no temporary is left, the error
 # line is on stderr and the run ends by the signal itself (status 128 + its number), with no core
 # file (where the system writes them to the working folder, one would show in the node). After
-# SIGKILL the next run removes the temporaries left, and only those: another live process's stay.
+# SIGKILL the next run removes the temporaries left, and only those: those a live process holds stay.
 # Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
 command -v mkfifo >/dev/null || { echo "mkfifo is not installed"; exit 77; }
@@ -63,10 +63,13 @@ kill -s KILL "$pid"
 esperafin "$pid" 30
 exec 3>&-
 [ -n "$(temporales "$n")" ] || falla "SIGKILL: no temporary left to remove"
-sleep 600 &
+# A live run (here a process that holds two temporaries with flock, as a run holds its own) keeps
+# its temporaries whatever their names say.
+touch "$n/.nivaro-1-1.tmp" "$n/MAIL/.nivaro-otro-1-2.tmp"
+(exec 7<"$n/.nivaro-1-1.tmp" 8<"$n/MAIL/.nivaro-otro-1-2.tmp" && flock 7 && flock 8 && exec sleep 600) &
 vivo=$!
 hijos+=("$vivo")
-touch "$n/.nivaro-$vivo-1.tmp" "$n/MAIL/.nivaro-$vivo-2.tmp"
+espera 10 sh -c '! flock -n "$1" true' - "$n/MAIL/.nivaro-otro-1-2.tmp" || falla "the live process holds no lock"
 (cd "$n" && exec "$bin" </dev/null >/dev/null 2>"$tmp/errores") &
 pid=$!
 hijos+=("$pid")
@@ -74,6 +77,6 @@ timeout 30 sh -c 'cat "$1" >"$2"' - "$n/MAILER.LOG" "$n/FIFO.LOG" || falla "the 
 esperafin "$pid" 60
 codigo=$?
 [ "$codigo" = 1 ] || falla "the run after SIGKILL: status $codigo: $(cat "$tmp/errores")"
-[ "$(temporales "$n" | sort)" = "$(printf '%s\n' "$n/.nivaro-$vivo-1.tmp" "$n/MAIL/.nivaro-$vivo-2.tmp" | sort)" ] ||
-  falla "after the run, temporaries: $(temporales "$n"), expected only those of process $vivo"
+[ "$(temporales "$n" | sort)" = "$(printf '%s\n' "$n/.nivaro-1-1.tmp" "$n/MAIL/.nivaro-otro-1-2.tmp" | sort)" ] ||
+  falla "after the run, temporaries: $(temporales "$n"), expected only those the live process holds"
 resultado
