@@ -6,7 +6,8 @@
 # one: an error leaves all old with exit 2 and its error line; SIGTERM waits for the commit, which
 # completes. Then the next run completes, with the notice after its totals where it undid a commit
 # left half made, and each report of each run is there once: the reports are a lone run's, and the
-# messages those of the runs that completed, in order. Last, under strace, every temporary, its folder
+# messages those of the runs that completed, in order. The undo removes a message only while its
+# name holds the file placed: one a tosser took, or a number used again, is left. Last, under strace, every temporary, its folder
 # and the journal are synced before the first rename. Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
 command -v strace >/dev/null || { echo "strace is not installed"; exit 77; }
@@ -106,6 +107,26 @@ while IFS=: read -r llamada veces; do
   # The signals wait alike at every step: SIGTERM at every third is enough.
   ((k++ % 3 == 0)) && intento "$llamada" "$veces" signal=TERM
 done <<<"$pasos"
+
+# A run killed after placing two messages; before the next run the tosser takes 4.msg away and a
+# writer puts a message of its own at 5.msg: the undo leaves both alone and puts the reports back.
+n=$tmp/tomados
+cp -a "$base" "$n"
+{ (cd "$n" && exec strace -o /dev/null -e trace=renameat2 -e inject=renameat2:signal=KILL:when=3 \
+  "$bin" -Ini 1/11/91 </dev/null >/dev/null 2>&1); } 2>/dev/null
+[ -f "$n/MAIL/4.msg" ] && [ -f "$n/MAIL/5.msg" ] && [ ! -e "$n/MAIL/6.msg" ] || falla "taken: not two messages placed"
+mv "$n/MAIL/4.msg" "$tmp/deltosser.msg"
+rm "$n/MAIL/5.msg"
+printf 'Mensaje de otro programa\r\n' >"$n/MAIL/5.msg"
+(cd "$n" && "$bin" </dev/null >/dev/null 2>"$tmp/errores")
+codigo=$?
+[ "$codigo" = 1 ] || falla "taken: the next run ended with $codigo: $(cat "$tmp/errores")"
+[ "$(cat "$tmp/errores")" = "$aviso" ] || falla "taken: the next run said '$(cat "$tmp/errores")'"
+igualmensaje "$tmp/deltosser.msg" "$tmp/solonov/MAIL/1.msg" || falla "taken: the tosser's copy changed"
+[ "$(cat "$n/MAIL/5.msg")" = $'Mensaje de otro programa\r' ] || falla "taken: the other program's 5.msg changed"
+[ "$(cd "$n/MAIL" && echo *.msg)" = "1.msg 2.msg 3.msg 5.msg 6.msg 7.msg 8.msg" ] || falla "taken: messages $(cd "$n/MAIL" && echo *.msg)"
+for k in 1 2 3; do igualnumero "$n" $((k + 5)) "$tmp/solo" "$k" "taken, the next run"; done
+igualesinformes "$n" "$tmp/solo" "taken, the next run"
 
 # Under strace: each temporary, its folder and the journal synced before anything is renamed.
 n=$tmp/sincronia
