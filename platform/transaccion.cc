@@ -359,9 +359,13 @@ std::set<std::string> carpetasde(const std::vector<paso>& pasos) {
   return c;
 }
 
-bool sincronizacarpetas(const std::vector<paso>& pasos) {
+// Every folder of the records synced: true, or false with the folder that could not be in *fallida.
+bool sincronizacarpetas(const std::vector<paso>& pasos, std::string* fallida = nullptr) {
   for (const std::string& c : carpetasde(pasos))
-    if (!sincronizacarpeta(c)) return false;
+    if (!sincronizacarpeta(c)) {
+      if (fallida) *fallida = c;
+      return false;
+    }
   return true;
 }
 
@@ -603,6 +607,13 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
     descartatodo();
     return false;
   }
+  // A folder that cannot be synced is told by the first file of the run that goes there.
+  std::string carpetamala;
+  auto deshacecarpeta = [&](const std::string& carpeta) {
+    for (const pendiente& p : pendientes)
+      if (!p.final.empty() && carpetade(p.final) == carpeta) return deshace(p.nombre, p.clase);
+    return deshace(nombrediario, clasefinal::informe);
+  };
   // The old files kept and their folders synced: from here on, each step can be undone.
   std::size_t i = 0;
   for (const paso& p : d.pasos) {
@@ -610,8 +621,7 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
     if (!guardaviejo(p.final, p.viejo)) return deshace(informes[i]->nombre, clasefinal::informe);
     ++i;
   }
-  if (!sincronizacarpetas(d.pasos))
-    return deshace(informes.empty() ? nombrediario : informes[0]->nombre, clasefinal::informe);
+  if (!sincronizacarpetas(d.pasos, &carpetamala)) return deshacecarpeta(carpetamala);
   for (pendiente& p : pendientes) {
     if (p.clase != clasefinal::mensaje || p.temporal.empty()) continue;
     std::string n = p.nombre;
@@ -622,8 +632,8 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
     if (!bien) return deshace(p->nombre, clasefinal::informe);
     if (!p->borrar) p->temporal.clear();
   }
-  if (!sincronizacarpetas(d.pasos) || !d.anota(paso{'X', "", "", "", 0, 0}))
-    return deshace(informes.empty() ? nombrediario : informes[0]->nombre, clasefinal::informe);
+  if (!sincronizacarpetas(d.pasos, &carpetamala)) return deshacecarpeta(carpetamala);
+  if (!d.anota(paso{'X', "", "", "", 0, 0})) return deshace(nombrediario, clasefinal::informe);
   d.cierra();
   if (limpia(d.pasos)) ::unlink(nombrediario);
   for (pendiente& p : pendientes)
