@@ -21,9 +21,9 @@
 #include "platform/comunes.h"
 #include "platform/linux.h"
 
-const char nombrediario[] = ".nivaro-diario";
-
 namespace {
+constexpr char nombrediario[] = ".nivaro-diario";  // the journal of a commit, in the node folder
+
 struct pendiente {
   std::string final;     // the file it stands for; for a message, the name it was begun under
   std::string nombre;    // as the program wrote it

@@ -118,6 +118,14 @@ cp -a "$base" "$n"
 mv "$n/MAIL/4.msg" "$tmp/deltosser.msg"
 rm "$n/MAIL/5.msg"
 printf 'Mensaje de otro programa\r\n' >"$n/MAIL/5.msg"
+# A run that writes nothing only tells of it.
+antes=$(foto "$n")
+for opcion in -Pantalla -Comprueba; do
+  (cd "$n" && "$bin" "$opcion" </dev/null >/dev/null 2>"$tmp/errores")
+  [ "$(cat "$tmp/errores")" = "AVISO: una ejecucion anterior no termino de colocar sus ficheros; la proxima los dejara como estaban." ] ||
+    falla "taken, $opcion said '$(cat "$tmp/errores")'"
+  [ "$(foto "$n")" = "$antes" ] || falla "taken, $opcion changed the node"
+done
 (cd "$n" && "$bin" </dev/null >/dev/null 2>"$tmp/errores")
 codigo=$?
 [ "$codigo" = 1 ] || falla "taken: the next run ended with $codigo: $(cat "$tmp/errores")"
