@@ -374,14 +374,15 @@ struct diario {
   int fd = -1;
   std::vector<paso> pasos;
 
-  // The whole plan written and on disk, with the folder entry that names it.
+  // The whole plan written and on disk; the folder entry that names it is synced with the old files
+  // kept, before the first final name changes.
   bool abre() {
     fd = ::open(nombrediario, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     std::string texto;
     anadecampo(texto, cabeceradiario);
     for (const paso& p : pasos) texto += registro(p);
-    return escribetodo(fd, texto.data(), texto.size()) && ::fsync(fd) == 0 && sincronizacarpeta("");
+    return escribetodo(fd, texto.data(), texto.size()) && ::fsync(fd) == 0;
   }
   bool anota(const paso& p) {
     pasos.push_back(p);
