@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -208,25 +209,58 @@ bool sincronizacarpeta(const std::string& carpeta) {
   return bien;
 }
 
+// Which file a name holds: its device and inode, and, so that an inode number freed and given to a
+// new file meanwhile is no match, its size and its birth time (0 where the file system keeps none).
+struct identidad {
+  dev_t dispositivo = 0;
+  ino_t nodo = 0;
+  off_t tamano = 0;
+  int64_t nacido = 0;  // nanoseconds
+};
+
+bool identidadde(int fd, const char* ruta, int banderas, identidad* id) {
+  struct statx sx {};
+  if (::statx(fd, ruta, banderas, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+  id->dispositivo = ::makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  id->nodo = static_cast<ino_t>(sx.stx_ino);
+  id->tamano = static_cast<off_t>(sx.stx_size);
+  id->nacido = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec * INT64_C(1000000000) + sx.stx_btime.tv_nsec : 0;
+  return true;
+}
+bool identidadde(int fd, identidad* id) { return identidadde(fd, "", AT_EMPTY_PATH, id); }
+
+// Whether the name holds that very file: a message a tosser took, or a number reused meanwhile, does not.
+bool tiene(const std::string& ruta, const identidad& id) {
+  identidad ahora;
+  return identidadde(AT_FDCWD, ruta.c_str(), AT_SYMLINK_NOFOLLOW, &ahora) && ahora.dispositivo == id.dispositivo &&
+         ahora.nodo == id.nodo && ahora.tamano == id.tamano && (id.nacido == 0 || ahora.nacido == id.nacido);
+}
+
 // --- The journal: one record per step, its fields each ended by a NUL byte. A record cut short by
-// the end of the file was never synced, so the step it names was never taken.
+// the end of the file was never synced, so the step it names was never taken. `file` is the four
+// fields of an identity.
 //   T temporary                                   a temporary of the run, removed by the undo
-//   R temporary final kept device inode           a report: the temporary becomes final; the old
-//                                                 file, if any, is kept as `kept` until the end
+//   R temporary final kept file                   a report: the temporary (that file) becomes
+//                                                 final; the old file, if any, is kept as `kept`
 //   D final kept                                  a file deleted: the old one is kept as `kept`
-//   M final device inode                          a message about to be placed under that number
-//   C final device inode                          the empty file that claims a number (see below)
+//   M final file                                  a message about to be placed under that number
+//   C final file                                  the empty file that claims a number (see below)
 //   X                                             every step made: only the kept files are left
 struct paso {
   char clase;
   std::string temporal, final, viejo;
-  dev_t dispositivo = 0;
-  ino_t nodo = 0;
+  identidad fichero;
 };
 
 void anadecampo(std::string& r, const std::string& campo) {
   r += campo;
   r += '\0';
+}
+
+void anadeidentidad(std::string& r, const identidad& id) {
+  for (long long v : {static_cast<long long>(id.dispositivo), static_cast<long long>(id.nodo),
+                      static_cast<long long>(id.tamano), static_cast<long long>(id.nacido)})
+    anadecampo(r, std::to_string(v));
 }
 
 std::string registro(const paso& p) {
@@ -240,8 +274,7 @@ std::string registro(const paso& p) {
       anadecampo(r, p.temporal);
       anadecampo(r, p.final);
       anadecampo(r, p.viejo);
-      anadecampo(r, std::to_string(p.dispositivo));
-      anadecampo(r, std::to_string(p.nodo));
+      anadeidentidad(r, p.fichero);
       break;
     case 'D':
       anadecampo(r, p.final);
@@ -250,8 +283,7 @@ std::string registro(const paso& p) {
     case 'M':
     case 'C':
       anadecampo(r, p.final);
-      anadecampo(r, std::to_string(p.dispositivo));
-      anadecampo(r, std::to_string(p.nodo));
+      anadeidentidad(r, p.fichero);
       break;
     default:
       break;
@@ -264,7 +296,6 @@ constexpr char cabeceradiario[] = "nivaro diario 1";
 // The records of a journal's text, as far as they are whole.
 std::vector<paso> leepasos(const std::string& texto) {
   std::vector<paso> pasos;
-  std::vector<std::string> campos;
   std::size_t i = 0;
   auto siguiente = [&](std::string* campo) {
     std::size_t fin = texto.find('\0', i);
@@ -273,25 +304,34 @@ std::vector<paso> leepasos(const std::string& texto) {
     i = fin + 1;
     return true;
   };
+  auto leeidentidad = [&](identidad* id) {
+    std::string v[4];
+    for (std::string& c : v)
+      if (!siguiente(&c)) return false;
+    id->dispositivo = static_cast<dev_t>(std::strtoull(v[0].c_str(), nullptr, 10));
+    id->nodo = static_cast<ino_t>(std::strtoull(v[1].c_str(), nullptr, 10));
+    id->tamano = static_cast<off_t>(std::strtoll(v[2].c_str(), nullptr, 10));
+    id->nacido = std::strtoll(v[3].c_str(), nullptr, 10);
+    return true;
+  };
   std::string c;
   if (!siguiente(&c) || c != cabeceradiario) return pasos;
   while (siguiente(&c) && c.size() == 1) {
-    paso p{c[0], "", "", "", 0, 0};
-    std::string d, n;
+    paso p{c[0], "", "", "", {}};
     bool entero = true;
     switch (p.clase) {
       case 'T':
         entero = siguiente(&p.temporal);
         break;
       case 'R':
-        entero = siguiente(&p.temporal) && siguiente(&p.final) && siguiente(&p.viejo) && siguiente(&d) && siguiente(&n);
+        entero = siguiente(&p.temporal) && siguiente(&p.final) && siguiente(&p.viejo) && leeidentidad(&p.fichero);
         break;
       case 'D':
         entero = siguiente(&p.final) && siguiente(&p.viejo);
         break;
       case 'M':
       case 'C':
-        entero = siguiente(&p.final) && siguiente(&d) && siguiente(&n);
+        entero = siguiente(&p.final) && leeidentidad(&p.fichero);
         break;
       case 'X':
         break;
@@ -299,17 +339,9 @@ std::vector<paso> leepasos(const std::string& texto) {
         entero = false;
     }
     if (!entero) break;
-    p.dispositivo = static_cast<dev_t>(std::strtoull(d.c_str(), nullptr, 10));
-    p.nodo = static_cast<ino_t>(std::strtoull(n.c_str(), nullptr, 10));
     pasos.push_back(p);
   }
   return pasos;
-}
-
-// Whether the name holds that very file: a message a tosser took, or a number reused meanwhile, does not.
-bool tiene(const std::string& ruta, dev_t dispositivo, ino_t nodo) {
-  struct stat st;
-  return ::lstat(ruta.c_str(), &st) == 0 && st.st_dev == dispositivo && st.st_ino == nodo;
 }
 
 bool existe(const std::string& ruta) {
@@ -326,9 +358,9 @@ bool deshaz(const std::vector<paso>& pasos, std::string* fallo) {
     const paso& p = *it;
     bool bien = true;
     if (p.clase == 'M' || p.clase == 'C') {
-      if (tiene(p.final, p.dispositivo, p.nodo)) bien = quita(p.final);
+      if (tiene(p.final, p.fichero)) bien = quita(p.final);
     } else if (p.clase == 'R') {
-      if (tiene(p.final, p.dispositivo, p.nodo))  // the report is in place: the old file comes back
+      if (tiene(p.final, p.fichero))  // the report is in place: the old file comes back
         bien = existe(p.viejo) ? ::rename(p.viejo.c_str(), p.final.c_str()) == 0 : quita(p.final);
       bien = bien && quita(p.viejo) && quita(p.temporal);
     } else if (p.clase == 'D') {
@@ -431,8 +463,8 @@ bool colocamensaje(pendiente& p, diario& d, std::string* nombre) {
   std::size_t k = delante.size() >= 4 ? delante.size() - 4 : 0;
   while (k > 0 && esdigito(delante[k - 1])) --k;
   delante.resize(k);
-  struct stat st;
-  if (::fstat(p.propio, &st) != 0) return false;
+  identidad mensaje;
+  if (!identidadde(p.propio, &mensaje)) return false;
   int64_t n = 0;
   for (;;) {
     int64_t mayor = mayormensaje(carpeta);
@@ -440,7 +472,7 @@ bool colocamensaje(pendiente& p, diario& d, std::string* nombre) {
     *nombre = delante + std::to_string(n) + ".msg";
     if (n > INT32_MAX) return false;
     std::string destino = carpeta + std::to_string(n) + ".msg";
-    if (!d.anota(paso{'M', "", destino, "", st.st_dev, st.st_ino})) return false;
+    if (!d.anota(paso{'M', "", destino, "", mensaje})) return false;
     if (::renameat2(AT_FDCWD, p.temporal.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0) break;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM) return false;
@@ -452,15 +484,15 @@ bool colocamensaje(pendiente& p, diario& d, std::string* nombre) {
     int reserva = ::open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (reserva < 0 && errno == EEXIST) continue;
     if (reserva < 0) return false;
-    struct stat r;
-    if (::fstat(reserva, &r) != 0) {
+    identidad reservado;
+    if (!identidadde(reserva, &reservado)) {
       ::close(reserva);
       ::unlink(destino.c_str());  // made just now with O_EXCL: the run's own
       return false;
     }
     ::close(reserva);
-    if (!d.anota(paso{'C', "", destino, "", r.st_dev, r.st_ino})) {
-      if (tiene(destino, r.st_dev, r.st_ino)) ::unlink(destino.c_str());
+    if (!d.anota(paso{'C', "", destino, "", reservado})) {
+      if (tiene(destino, reservado)) ::unlink(destino.c_str());
       return false;
     }
     if (::rename(p.temporal.c_str(), destino.c_str()) != 0) return false;  // the undo removes the claim
@@ -577,13 +609,13 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
   for (pendiente& p : pendientes) {
     if (p.clase == clasefinal::mensaje && !p.temporal.empty()) {
       if (::fsync(p.propio) != 0 && errno != EINVAL) return abandona(p);
-      d.pasos.push_back(paso{'T', p.temporal, "", "", 0, 0});
+      d.pasos.push_back(paso{'T', p.temporal, "", "", {}});
     } else if (p.clase == clasefinal::informe && !p.final.empty() && (p.borrar || !p.temporal.empty())) {
-      struct stat st{};
-      if (!p.borrar && ((::fsync(p.propio) != 0 && errno != EINVAL) || ::fstat(p.propio, &st) != 0))
+      identidad informe;
+      if (!p.borrar && ((::fsync(p.propio) != 0 && errno != EINVAL) || !identidadde(p.propio, &informe)))
         return abandona(p);
       std::string viejo = carpetade(p.final) + nombreunico(finviejo);
-      d.pasos.push_back(p.borrar ? paso{'D', "", p.final, viejo, 0, 0} : paso{'R', p.temporal, p.final, viejo, st.st_dev, st.st_ino});
+      d.pasos.push_back(p.borrar ? paso{'D', "", p.final, viejo, {}} : paso{'R', p.temporal, p.final, viejo, informe});
       informes.push_back(&p);
     }
   }
@@ -634,7 +666,7 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
     if (!p->borrar) p->temporal.clear();
   }
   if (!sincronizacarpetas(d.pasos, &carpetamala)) return deshacecarpeta(carpetamala);
-  if (!d.anota(paso{'X', "", "", "", 0, 0})) return deshace(nombrediario, clasefinal::informe);
+  if (!d.anota(paso{'X', "", "", "", {}})) return deshace(nombrediario, clasefinal::informe);
   d.cierra();
   if (limpia(d.pasos)) ::unlink(nombrediario);
   for (pendiente& p : pendientes)
