@@ -124,6 +124,8 @@ int compruebaconfig() {
   avisantar();
   analizabandas();
   analizadirectorio();
+  // A run without a log to read stops at once: said of the whole file, in the run's own words.
+  if (LOG[0] == '\0') avisos.push_back({0, "NIVARO.CFG no dice que log leer (LOG)."});
   hojatarifas();
   if (!avisos.empty()) muestraavisos();
   int n = static_cast<int>(avisos.size());

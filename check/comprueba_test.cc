@@ -19,14 +19,17 @@ struct comprobacion {
   std::string salida, error;
 };
 
-// nivaro -Comprueba on the text as NIVARO.CFG.
+// nivaro -Comprueba on the text as NIVARO.CFG; a text that names no log gets one by -Log, so that
+// its check is not about the missing LOG.
 comprobacion comprueba(const std::string& cfg) {
   entornoprueba e;
   e.fs.ficheros["NIVARO.CFG"] = cfg;
-  char programa[] = "nivaro", opcion[] = "-Comprueba";
-  char* argv[] = {programa, opcion, nullptr};
+  char programa[] = "nivaro", opcion[] = "-Comprueba", conlog[] = "-Log", log[] = "FD.LOG";
+  char* argv[] = {programa, opcion, conlog, log, nullptr};
+  int argc = cfg.find("LOG") == std::string::npos ? 4 : 2;
+  if (argc == 2) argv[2] = nullptr;
   int devuelto = -1;
-  int codigo = e.codigosalida([&] { devuelto = nivaro(2, argv); });
+  int codigo = e.codigosalida([&] { devuelto = nivaro(argc, argv); });
   return {codigo == -1 ? devuelto : codigo, e.vista.normal, e.vista.error};
 }
 
@@ -383,6 +386,17 @@ TEST(compruebaconfig, RealProgramShowsTheExampleNodeAndWritesNothing) {
 }
 
 // A check whose text cannot be written has not been done, even of a file without warnings.
+// A file that names no log, and no -Log: the run would stop at once, so the check says so of the
+// whole file, in the words of the run's error.
+TEST(compruebaconfig, WarnsOfAFileThatNamesNoLog) {
+  for (const char* log : {"", "+LOG\n"}) {
+    SCOPED_TRACE(log);
+    comprobacion c = comprueba(nodo + log + "# LOG\n");
+    EXPECT_EQ(CODIGOERROR, c.codigo);
+    EXPECT_EQ("NIVARO.CFG no dice que log leer (LOG).\r\n", avisosde(c.salida));
+  }
+}
+
 TEST(compruebaconfig, RealProgramFailsWhenItCannotWriteItsText) {
   const char* bin = std::getenv("NIVARO_BIN");
   if (!bin) GTEST_SKIP() << "NIVARO_BIN names the program under test";
@@ -390,7 +404,7 @@ TEST(compruebaconfig, RealProgramFailsWhenItCannotWriteItsText) {
   carpetaprueba temporal;
   const std::string& d = temporal.ruta;
   ASSERT_FALSE(d.empty());
-  escribefichero(d + "/NIVARO.CFG", nodo);
+  escribefichero(d + "/NIVARO.CFG", nodo + "+LOG FD.LOG\n");
   ASSERT_EQ(0, ejecutanivaro(d, {"-Comprueba"}).codigo);
   std::string orden = "cd '" + d + "' && '" + bin + "' -Comprueba >/dev/full 2>'" + d + "/errores'";
   int estado = std::system(orden.c_str());

@@ -14,17 +14,18 @@ bbsrec* bbsactual;
 // hundred nodes does not scan the cache and the directory again for every call. A cache entry that
 // matched stays the one that matches for good: it holds that very address, which no other entry does,
 // and entries are only ever appended, never changed. Any other answer (none, or a pattern or name whose
-// address found no room in the cache) holds while the cache and the directory keep their counts, which
-// only grow during the pass, and only for the name it was found with, in any letter case. An address
-// has four slots to be in, the one of its hash and the three after it; when all four hold other
-// addresses, one of them gives way.
+// address found no room in the cache) holds while the directory keeps its count, which only grows
+// during the pass, and only for the name it was found with, in any letter case. The cache cannot change
+// it but by taking that very address, which only a call from it does: that call sets the answer aside.
+// An address has four slots to be in, the one of its hash and the three after it; when all four hold
+// other addresses, one of them gives way.
 struct respuesta {
   bool usada;
   char direccion[20];
   char nombre[36];
   int16_t encache;        // the cache entry that matched, or -1
   int16_t indice;         // the directory entry it gives, or -1 for an unlisted BBS
-  int16_t ncache, ndir;   // ... as long as ndircache and nbbs are these
+  int16_t ndir;           // ... as long as nbbs is this; -1 set aside
 };
 static std::array<respuesta, 2048> respuestas;
 static unsigned cedidas;  // which of the four slots gives way next
@@ -174,15 +175,17 @@ void buscabbs(const char* direccion, const char* nombre) {
       return;
     }
     // A name in other letter case finds what the name pass found for it.
-    if (r->encache < 0 && r->ncache == ndircache && r->ndir == nbbs && comparabbs(r->nombre, nombre) == 0) {
+    if (r->encache < 0 && r->ndir == nbbs && comparabbs(r->nombre, nombre) == 0) {
       if (r->indice >= 0) bbsactual = directorio[static_cast<std::size_t>(r->indice)];
       return;
     }
   }
+  respuesta* anterior = hallada ? r : nullptr;  // what an earlier call from the address found
   if (r && strnlen(nombre, sizeof r->nombre) == sizeof r->nombre) r = nullptr;  // a name it cannot hold
   int16_t ncache = ndircache, ndir = nbbs;
   int encache;
   int indice = buscaentabla(direccion, nombre, &encache);
+  if (anterior && ncache != ndircache) anterior->ndir = -1;  // the address is in the cache now
   // An answer that changed the tables is looked up once more before it is kept: the next call meets
   // the tables as they are now.
   if (!r || (encache < 0 && (ncache != ndircache || ndir != nbbs))) return;
@@ -191,6 +194,5 @@ void buscabbs(const char* direccion, const char* nombre) {
   copiatexto(r->nombre, nombre);
   r->encache = static_cast<int16_t>(encache);
   r->indice = static_cast<int16_t>(indice);
-  r->ncache = ndircache;
   r->ndir = nbbs;
 }

@@ -203,6 +203,22 @@ TEST(buscabbs, RepeatedAddressFollowsTheTablesAsTheyGrow) {
   EXPECT_STREQ("Nadie", bbsactual->nombre);
 }
 
+// An address that found nothing under one name and is then cached under another, listed one: the
+// cache answers for it from then on, whatever name the log gives it.
+TEST(buscabbs, AddressCachedAfterFindingNothingTakesItsEntry) {
+  entornoprueba e;
+  bbsrec* beta = entrada("Beta");
+  buscabbs("1:1/1", "Nadie");
+  EXPECT_EQ(nullptr, bbsactual);
+  buscabbs("1:2/2", "Beta");  // another address in the cache does not change that
+  buscabbs("1:1/1", "Nadie");
+  EXPECT_EQ(nullptr, bbsactual);
+  buscabbs("1:1/1", "BETA");  // found by its name: the address goes into the cache
+  EXPECT_EQ(beta, bbsactual);
+  buscabbs("1:1/1", "Nadie");
+  EXPECT_EQ(beta, bbsactual);
+}
+
 TEST(buscabbs, FullCacheAnswersEachNameOnItsOwn) {
   entornoprueba e;
   bbsrec* alfa = entrada("Alfa");

@@ -291,8 +291,10 @@ static bool empiezallamada(pasadarec& p, llamadarec& ll) {
   buscabbs(ll.direccion, ll.nombre);
   if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) return false;
   p.filtrada = true;
-  trozo(p.linea, 2, 8, ll.hora);
-  copiatexto(ll.fecha, p.fecha);
+  std::memcpy(ll.hora, p.linea + 2, 8);  // the line runs on past its "Call" at column 12
+  ll.hora[8] = '\0';
+  static_assert(sizeof ll.fecha == sizeof p.fecha);
+  std::memcpy(ll.fecha, p.fecha, sizeof ll.fecha);  // the date in force, its NUL within
   ll.dia = p.dia;
   ll.numeros = fechaactual;
   return true;

@@ -39,7 +39,11 @@ void presentadorplano::salidapropia(const char* texto, clasetexto clase, std::si
   if (clase == clasetexto::normal) {
     if (cerrada) return;
     ponbytes(pendientes, texto, propios);  // printable ASCII: nothing to convert
-    ponutf8(pendientes, texto + propios);
+    const char* resto = texto + propios;
+    if (propios > 0 && std::strcmp(resto, "\r\n") == 0)
+      ponbytes(pendientes, "\n", 1);  // the line end the program wrote after them
+    else
+      ponutf8(pendientes, resto);
     if (inmediato) vacia();
     return;
   }

@@ -13,7 +13,7 @@ void vaciatampon(tampon& t) {
   t.usados = 0;
 }
 
-void ponbytes(tampon& t, const char* bytes, std::size_t n) {
+void ponbytesvaciando(tampon& t, const char* bytes, std::size_t n) {
   while (n > 0) {
     if (t.usados == t.capacidad) vaciatampon(t);
     std::size_t cabe = std::min(n, t.capacidad - t.usados);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 struct tampon {
   char* datos;
@@ -14,7 +15,13 @@ struct tampon {
   void* destino;
 };
 
-void ponbytes(tampon& t, const char* bytes, std::size_t n);  // the bytes as they are
+void ponbytesvaciando(tampon& t, const char* bytes, std::size_t n);  // ponbytes, emptying it on the way
+// The bytes as they are; the usual few that fit go in at once.
+inline void ponbytes(tampon& t, const char* bytes, std::size_t n) {
+  if (n > t.capacidad - t.usados) return ponbytesvaciando(t, bytes, n);
+  std::memcpy(t.datos + t.usados, bytes, n);
+  t.usados += n;
+}
 void vaciatampon(tampon& t);                                  // what it holds goes on now
 // Text as a text stream of the old runtime writes it: each line feed becomes CR LF.
 void ponconcrlf(tampon& t, const char* texto, std::size_t n);
