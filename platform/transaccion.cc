@@ -84,7 +84,10 @@ std::string nombreunico(const char* fin) {
     delante = prefijo;
     for (const char* p = host; *p && delante.size() < sizeof prefijo + 63; ++p)
       delante += (std::isalnum(static_cast<unsigned char>(*p)) || *p == '-' || *p == '_') ? *p : '_';
-    delante += "-" + std::to_string(::getpid()) + "-";
+    // Appended piece by piece: GCC 12 at -O3 reports a string built by operator+ as an overlapping copy.
+    delante += '-';
+    delante += std::to_string(::getpid());
+    delante += '-';
   }
   uint64_t azar = 0;
   if (::getrandom(&azar, sizeof azar, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof azar)) {
