@@ -314,9 +314,24 @@ static void tomabytes(pasadarec& p, llamadarec& ll) {
 // Follows a connected call from the line after its connect line to its end line, the next call line
 // or the end of the log; true when the line in hand begins the next call and is handled again.
 static bool siguellamada(pasadarec& p, llamadarec& ll, const char* conectado) {
+  // The stamp of the latest '?' line is only wanted when no end line comes: that line is kept where
+  // the reader left it and read when wanted, or before the reader may move it.
+  const char* sellada = nullptr;
+  int largosellada = 0;
   char ultimo[9] = "";
+  auto tomasello = [&] {
+    if (sellada) sello(sellada, largosellada, ultimo);
+    sellada = nullptr;
+  };
   for (;;) {
-    if (!lee(p)) {  // the log ends inside the connection: the call is told, not priced
+    p.linea = lineaamano(p.f);
+    if (p.linea) {
+      p.largo = p.f->largo;
+    } else {
+      tomasello();
+      lee(p);
+    }
+    if (!p.linea) {  // the log ends inside the connection: the call is told, not priced
       copiatexto(p.resumen.abiertahora, ll.hora);
       copiatexto(p.resumen.abiertanombre, ll.nombre);
       pausa();
@@ -324,9 +339,11 @@ static bool siguellamada(pasadarec& p, llamadarec& ll, const char* conectado) {
     }
     char c = p.linea[0];
     if (c == '?') {
-      sello(p.linea, p.largo, ultimo);
+      sellada = p.linea;
+      largosellada = p.largo;
     } else if (c == '+' && hay(p.linea, p.largo, 12, "Call")) {
       // The next call begins: this one is priced by its stamps and the new line handled again.
+      tomasello();
       if (ultimo[0])
         tiempoconexion(ll.conexion, conectado, ultimo);
       else
