@@ -42,15 +42,14 @@ pasos=$(awk -F'(' '
 [ "$(echo "$pasos" | grep -c '^renameat2:')" = 3 ] || falla "the traced commit has not three messages: $pasos"
 echo "$(echo "$pasos" | wc -l) steps in the commit:" $pasos
 
-# One stopped run and the next, from a copy of the node with the earlier result.
+# One stopped run and the next, from a copy of the node with the earlier result, in files of its
+# own ($4 names them), so that several go at once: the runs wait on the disk's syncs.
 intento() {
-  local llamada=$1 veces=$2 como=$3 esperado
-  n=$tmp/n
-  rm -rf "$n"
+  local llamada=$1 veces=$2 como=$3 esperado n=$tmp/n.$4 errores=$tmp/errores.$4 salida=$tmp/salida.$4
   cp -a "$base" "$n"
   # In a subshell of its own, so that the shell does not tell of the kill.
   { (cd "$n" && exec strace -o /dev/null -e trace="$llamada" -e inject="$llamada:$como:when=$veces" \
-    "$bin" -Ini 1/11/91 </dev/null >/dev/null 2>"$tmp/errores"); } 2>/dev/null
+    "$bin" -Ini 1/11/91 </dev/null >/dev/null 2>"$errores"); } 2>/dev/null
   local codigo=$? ahora
   ahora=$(estado "$n")
   local caso="$llamada #$veces $como"
@@ -58,10 +57,10 @@ intento() {
     error=*)
       if [ "$codigo" = 2 ]; then
         [ "$ahora" = viejo ] || falla "$caso: exit 2 with $ahora"
-        grep -q '^ERROR: Imposible ' "$tmp/errores" || falla "$caso: exit 2 saying '$(cat "$tmp/errores")'"
+        grep -q '^ERROR: Imposible ' "$errores" || falla "$caso: exit 2 saying '$(cat "$errores")'"
       else
         # Only the cleaning after the decision may fail without a word: the run is complete.
-        [ "$codigo" = 1 ] && [ "$ahora" = nuevo ] || falla "$caso: exit $codigo with $ahora: $(cat "$tmp/errores")"
+        [ "$codigo" = 1 ] && [ "$ahora" = nuevo ] || falla "$caso: exit $codigo with $ahora: $(cat "$errores")"
       fi ;;
     signal=TERM)
       if [ "$codigo" = 143 ]; then
@@ -75,9 +74,9 @@ intento() {
   esac
   local diario=0
   [ -f "$n/.nivaro-diario" ] && diario=1
-  (cd "$n" && exec "$bin" </dev/null >"$tmp/salida" 2>"$tmp/errores")
+  (cd "$n" && exec "$bin" </dev/null >"$salida" 2>"$errores")
   codigo=$?
-  [ "$codigo" = 1 ] || falla "$caso: the next run ended with $codigo: $(cat "$tmp/errores")"
+  [ "$codigo" = 1 ] || falla "$caso: the next run ended with $codigo: $(cat "$errores")"
   igualesinformes "$n" "$tmp/solo" "$caso, the next run"
   local mensajes k
   mensajes=$(ls "$n/MAIL" | sort -n | tr '\n' ' ')
@@ -94,19 +93,31 @@ intento() {
   else
     falla "$caso: after the next run, messages $mensajes"
   fi
-  [ "$(cat "$tmp/errores")" = "$esperado" ] || falla "$caso: the next run said '$(cat "$tmp/errores")', not '$esperado'"
+  [ "$(cat "$errores")" = "$esperado" ] || falla "$caso: the next run said '$(cat "$errores")', not '$esperado'"
   # The notice follows the totals: the screen's text is out before it.
-  [ -z "$esperado" ] || grep -q 'Total factura' "$tmp/salida" || falla "$caso: no totals before the notice"
+  [ -z "$esperado" ] || grep -q 'Total factura' "$salida" || falla "$caso: no totals before the notice"
   [ -z "$(restos "$n")" ] || falla "$caso: left behind: $(restos "$n")"
+  rm -rf "$n"
 }
 
+# Four at a time; what each says is gathered, and its failures counted, when all are done.
 k=0
+intentos=()
 while IFS=: read -r llamada veces; do
-  intento "$llamada" "$veces" error=EIO
-  intento "$llamada" "$veces" signal=KILL
+  intentos+=("$llamada $veces error=EIO" "$llamada $veces signal=KILL")
   # The signals wait alike at every step: SIGTERM at every third is enough.
-  ((k++ % 3 == 0)) && intento "$llamada" "$veces" signal=TERM
+  ((k++ % 3 == 0)) && intentos+=("$llamada $veces signal=TERM")
 done <<<"$pasos"
+for ((i = 0; i < ${#intentos[@]}; i++)); do
+  ((i >= 4)) && wait -n
+  # shellcheck disable=SC2086
+  intento ${intentos[$i]} "$i" >"$tmp/informe.$i" 2>&1 &
+done
+wait
+for ((i = 0; i < ${#intentos[@]}; i++)); do
+  cat "$tmp/informe.$i"
+  fallos=$((fallos + $(grep -c '^FAIL:' "$tmp/informe.$i")))
+done
 
 # A run killed after placing two messages; before the next run the tosser takes 4.msg away and a
 # writer puts a message of its own at 5.msg: the undo leaves both alone and puts the reports back.
