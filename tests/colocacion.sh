@@ -7,7 +7,8 @@
 # completes. Then the next run completes, with the notice after its totals where it undid a commit
 # left half made, and each report of each run is there once: the reports are a lone run's, and the
 # messages those of the runs that completed, in order. The undo removes a message only while its
-# name holds the file placed: one a tosser took, or a number used again, is left. Last, under strace, every temporary, its folder
+# name holds the file placed: one a tosser took, or a number used again, is left; a journal whose
+# last record a power cut left short is undone as far as it goes. Last, under strace, every temporary, its folder
 # and the journal are synced before the first rename. Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
 command -v strace >/dev/null || { echo "strace is not installed"; exit 77; }
@@ -146,6 +147,22 @@ igualmensaje "$tmp/deltosser.msg" "$tmp/solonov/MAIL/1.msg" || falla "taken: the
 [ "$(cd "$n/MAIL" && echo *.msg)" = "1.msg 2.msg 3.msg 5.msg 6.msg 7.msg 8.msg" ] || falla "taken: messages $(cd "$n/MAIL" && echo *.msg)"
 for k in 1 2 3; do igualnumero "$n" $((k + 5)) "$tmp/solo" "$k" "taken, the next run"; done
 igualesinformes "$n" "$tmp/solo" "taken, the next run"
+
+# A power cut in the middle of a journal's write leaves its last record cut short: that step was
+# never taken, and the rest is undone as ever.
+n=$tmp/cortado
+cp -a "$base" "$n"
+{ (cd "$n" && exec strace -o /dev/null -e trace=renameat2 -e inject=renameat2:signal=KILL:when=2 \
+  "$bin" -Ini 1/11/91 </dev/null >/dev/null 2>&1); } 2>/dev/null
+[ -f "$n/MAIL/4.msg" ] && [ -f "$n/.nivaro-diario" ] || falla "cut short: no message placed, or no journal"
+truncate -s -3 "$n/.nivaro-diario"
+(cd "$n" && "$bin" </dev/null >/dev/null 2>"$tmp/errores")
+codigo=$?
+[ "$codigo" = 1 ] && [ "$(cat "$tmp/errores")" = "$aviso" ] || falla "cut short: exit $codigo, said '$(cat "$tmp/errores")'"
+[ "$(cd "$n/MAIL" && echo *.msg)" = "1.msg 2.msg 3.msg 4.msg 5.msg 6.msg" ] || falla "cut short: messages $(cd "$n/MAIL" && echo *.msg)"
+for k in 1 2 3; do igualnumero "$n" $((k + 3)) "$tmp/solo" "$k" "cut short, the next run"; done
+igualesinformes "$n" "$tmp/solo" "cut short, the next run"
+[ -z "$(restos "$n")" ] || falla "cut short: left behind: $(restos "$n")"
 
 # Under strace: each temporary, its folder and the journal synced before anything is renamed.
 n=$tmp/sincronia
