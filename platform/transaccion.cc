@@ -203,10 +203,11 @@ int64_t mayormensaje(const std::string& carpeta) {
   return mayor;
 }
 
-// A folder's own entries on disk. A file system that cannot sync a folder says EINVAL: nothing to do.
+// A folder's own entries on disk. A file system that cannot sync a folder says EINVAL, and a folder
+// that is gone (removed since a journal named it) holds nothing to keep: nothing to do.
 bool sincronizacarpeta(const std::string& carpeta) {
   int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT;
   bool bien = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
   return bien;
