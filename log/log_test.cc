@@ -198,9 +198,9 @@ TEST(procesalog, StampsAreTheSecondWordOfTheirLines) {
   }
 }
 
-// The last stamp line before the next call line counts, also when the reader has moved its lines
-// since: a last line without a line feed, longer than all the lines before it, goes to the start of
-// the reader's buffer over them.
+// The connect line and the last stamp line before the next call line count, also when the reader
+// has moved its lines since: a last line without a line feed, longer than all the lines before it,
+// goes to the start of the reader's buffer over them.
 TEST(procesalog, LastStampCountsWhereverTheReaderPutsIt) {
   std::string ultima = "+ 10:05:00  Calling Club, 1:1/1, " + std::string(300, 'x');
   struct {
