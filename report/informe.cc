@@ -148,13 +148,13 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   t.imprimibles = imprimibles[0] && imprimibles[1] && imprimibles[2] && imprimibles[3];
   std::size_t cabe = t.lf + t.lh + 160;
   char corto[2][256];
-  std::vector<char> largo[2];
+  std::vector<char> largo;
   char* linea[2] = {corto[0], corto[1]};
-  if (cabe > sizeof corto[0])
-    for (int i = 0; i < 2; ++i) {
-      largo[i].resize(cabe);
-      linea[i] = largo[i].data();
-    }
+  if (cabe > sizeof corto[0]) {
+    largo.resize(2 * cabe);
+    linea[0] = largo.data();
+    linea[1] = largo.data() + cabe;
+  }
   // The file line as the text streams write it, CR LF at its end.
   char* fin = ponllamada<2>(linea[0], t, rec, env, coste);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
