@@ -23,7 +23,7 @@ struct respuesta {
   bool usada;
   char direccion[20];
   char nombre[36];
-  int16_t encache;        // the cache entry that matched, or -1
+  int16_t encache;        // the cache entry that gives the answer, or -1
   int16_t indice;         // the directory entry it gives, or -1 for an unlisted BBS
   int16_t ndir;           // ... as long as nbbs is this; -1 set aside
 };
@@ -105,8 +105,9 @@ static void nododireccion(const char* direccion, char (&nodo)[sizeof dirrec::dir
 }
 
 // The three scans, in their order: sets bbsactual and returns its place in the directory (-1 for none);
-// *encache gets the position of the cache entry that matched, -1 when the cache held none. The
-// patterns see the address as the log gives it; the cache, its node.
+// *encache gets the position of the cache entry that matched, or of the one the scan noted for the
+// address, which no earlier entry matches; -1 when there is none. The patterns see the address as the
+// log gives it; the cache, its node.
 static int buscaentabla(const char* direccion, const char* nombre, int* encache) {
   *encache = -1;
   char nodo[sizeof dirrec::direccion];
@@ -125,6 +126,7 @@ static int buscaentabla(const char* direccion, const char* nombre, int* encache)
     bbsactual = patron;
     dirrec* d = recuerda(nodo, i);
     if (!d) return i;
+    *encache = ndircache - 1;  // what the cache scan finds for the address from now on
     if (bbsrec* b = entradanueva(*patron, nombre)) {
       d->indice = static_cast<int16_t>(nbbs - 1);
       bbsactual = b;
@@ -135,7 +137,8 @@ static int buscaentabla(const char* direccion, const char* nombre, int* encache)
     bbsrec* b = directorio[static_cast<std::size_t>(i)];
     if (comparabbs(nombre, b->nombre) == 0) {
       bbsactual = b;
-      if (nodo[0] != '\0') recuerda(nodo, i);  // an empty address would only take room
+      // An empty address would only take room.
+      if (nodo[0] != '\0' && recuerda(nodo, i)) *encache = ndircache - 1;
       return i;
     }
   }

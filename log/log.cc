@@ -311,12 +311,32 @@ static void tomabytes(pasadarec& p, llamadarec& ll) {
     ll.recibidos = suma32(ll.recibidos, n);
 }
 
-// Follows a connected call from the line after its connect line to its end line, the next call line
-// or the end of the log; true when the line in hand begins the next call and is handled again.
-static bool siguellamada(pasadarec& p, llamadarec& ll, const char* conectado) {
-  char ultimo[9] = "";
+// Follows a connected call from the line after its connect line, the line in hand, to its end line,
+// the next call line or the end of the log; true when the line in hand begins the next call and is
+// handled again.
+static bool siguellamada(pasadarec& p, llamadarec& ll) {
+  // The stamps of the connect line and of the latest '?' line are only wanted when no end line comes:
+  // those lines are kept where the reader left them and read when wanted, or before the reader may
+  // move them.
+  const char* conecta = p.linea;
+  int largoconecta = p.largo;
+  const char* sellada = nullptr;
+  int largosellada = 0;
+  char conectado[9], ultimo[9] = "";
+  auto tomasellos = [&] {
+    if (conecta) sello(conecta, largoconecta, conectado);
+    if (sellada) sello(sellada, largosellada, ultimo);
+    conecta = sellada = nullptr;
+  };
   for (;;) {
-    if (!lee(p)) {  // the log ends inside the connection: the call is told, not priced
+    p.linea = lineaamano(p.f);
+    if (p.linea) {
+      p.largo = p.f->largo;
+    } else {
+      tomasellos();
+      lee(p);
+    }
+    if (!p.linea) {  // the log ends inside the connection: the call is told, not priced
       copiatexto(p.resumen.abiertahora, ll.hora);
       copiatexto(p.resumen.abiertanombre, ll.nombre);
       pausa();
@@ -324,9 +344,11 @@ static bool siguellamada(pasadarec& p, llamadarec& ll, const char* conectado) {
     }
     char c = p.linea[0];
     if (c == '?') {
-      sello(p.linea, p.largo, ultimo);
+      sellada = p.linea;
+      largosellada = p.largo;
     } else if (c == '+' && hay(p.linea, p.largo, 12, "Call")) {
       // The next call begins: this one is priced by its stamps and the new line handled again.
+      tomasellos();
       if (ultimo[0])
         tiempoconexion(ll.conexion, conectado, ultimo);
       else
@@ -388,9 +410,7 @@ resumenlog procesalog() {
         enmano = esllamada(p) || esfecha(p.linea);  // a new call or a new date
         continue;
       }
-      char conectado[9];
-      sello(p.linea, p.largo, conectado);
-      enmano = siguellamada(p, ll, conectado);
+      enmano = siguellamada(p, ll);
       if (!p.linea) break;
     }
   // A log that could not be read to its end is no complete run: its report would leave calls out.

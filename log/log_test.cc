@@ -198,6 +198,30 @@ TEST(procesalog, StampsAreTheSecondWordOfTheirLines) {
   }
 }
 
+// The connect line and the last stamp line before the next call line count, also when the reader
+// has moved its lines since: a last line without a line feed, longer than all the lines before it,
+// goes to the start of the reader's buffer over them.
+TEST(procesalog, LastStampCountsWhereverTheReaderPutsIt) {
+  std::string ultima = "+ 10:05:00  Calling Club, 1:1/1, " + std::string(300, 'x');
+  struct {
+    std::string resto, tiempo;
+  } casos[] = {
+      {"? 10:01:00  EMSI\n? 10:02:30  Mail\n~ 10:03:00  x\n" LLAMADA, " 02:25"},
+      {"? 10:01:00  EMSI\n" + ultima, " 00:55"},
+      {"? 10:01:00  EMSI\n~ 10:03:00  x\n* 10:04:00  S a; 5b\n" + ultima, " 00:55"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.resto);
+    entornoprueba e;
+    nodominimo(e);
+    e.fs.ficheros["FD.LOG"] = FECHA LLAMADA CONECTA + c.resto;
+    EXPECT_EQ(-1, e.codigosalida([] { procesalog(); }));
+    std::size_t linea = e.vista.normal.find("\r\n 05/09/91");
+    ASSERT_NE(std::string::npos, linea);
+    EXPECT_EQ(c.tiempo, e.vista.normal.substr(linea + 2 + 58, 6));
+  }
+}
+
 // Byte counts are read as the C library reads a number (blanks, a sign) and gathered in 32 bits.
 TEST(procesalog, ByteCountsReadAsNumbersOf32Bits) {
   entornoprueba e;

@@ -30,22 +30,28 @@ struct ficherolineas {
 
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
 char* leelinealenta(ficherolineas* f);          // leelinea for whatever is not a whole line at hand
-// The next line (and largo), or nullptr at the end or after a failed read; valid until the next call.
-// Here the usual one: its line end read already, LF or CR LF and no other CR, within the old buffer.
-// One search finds it; the NUL at fin stops the search.
-inline char* leelinea(ficherolineas* f) {
+// The next line when it is the usual one: its line end read already, LF or CR LF and no other CR,
+// within the old buffer; one search finds it, the NUL at fin stopping the search. Else nullptr, and
+// nothing has changed. The lines handed out before stay where they are, valid, as leelinea's slow way
+// does not promise.
+inline char* lineaamano(ficherolineas* f) {
   char* final = f->p + std::strcspn(f->p, "\r\n");
   char* q = final;  // the line feed
   if (*q == '\r') ++q;
-  if (*q != '\n') return leelinealenta(f);
+  if (*q != '\n') return nullptr;
   int64_t n = final - f->p;
-  if (f->texto + n >= f->limite) return leelinealenta(f);
+  if (f->texto + n >= f->limite) return nullptr;
   *final = '\0';
   char* linea = f->p;
   f->p = q + 1;
   f->texto += n + 1;
   f->largo = static_cast<int16_t>(n);
   return linea;
+}
+// The next line (and largo), or nullptr at the end or after a failed read; valid until the next call.
+inline char* leelinea(ficherolineas* f) {
+  char* linea = lineaamano(f);
+  return linea ? linea : leelinealenta(f);
 }
 void cierralineas(ficherolineas* f);       // closes the file and frees the handle
 bool errorlineas(const ficherolineas* f);  // whether a read failed: the lines stopped before the end

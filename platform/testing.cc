@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/linux.h"
 
 int dosfalso::abre(const char* nombre, modofichero modo) {
@@ -102,4 +103,10 @@ int multitareafalsa::pausas() const {
 
 void presentadorprueba::salida(const char* texto, clasetexto clase) {
   (clase == clasetexto::normal ? normal : clase == clasetexto::error ? error : adorno) += texto;
+}
+
+void presentadorprueba::salidapropia(const char* texto, clasetexto clase, std::size_t propios) {
+  for (std::size_t i = 0; i < propios; ++i)
+    if (!imprimible(static_cast<unsigned char>(texto[i]))) noimprimibles += texto[i];
+  salida(texto, clase);
 }

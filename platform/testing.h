@@ -72,5 +72,9 @@ struct multitareafalsa : multitarea {
 // Records every formatted output with its kind, as a presenter sees it.
 struct presentadorprueba : presentador {
   std::string normal, error, adorno;
+  // The bytes vouched for as printable ASCII that are not: a plain presenter would pass them on as
+  // they are, unconverted.
+  std::string noimprimibles;
   void salida(const char* texto, clasetexto clase) override;
+  void salidapropia(const char* texto, clasetexto clase, std::size_t propios) override;
 };

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -21,9 +22,9 @@
 #include "platform/comunes.h"
 #include "platform/linux.h"
 
-const char nombrediario[] = ".nivaro-diario";
-
 namespace {
+constexpr char nombrediario[] = ".nivaro-diario";  // the journal of a commit, in the node folder
+
 struct pendiente {
   std::string final;     // the file it stands for; for a message, the name it was begun under
   std::string nombre;    // as the program wrote it
@@ -202,34 +203,68 @@ int64_t mayormensaje(const std::string& carpeta) {
   return mayor;
 }
 
-// A folder's own entries on disk. A file system that cannot sync a folder says EINVAL: nothing to do.
+// A folder's own entries on disk. A file system that cannot sync a folder says EINVAL, and a folder
+// that is gone (removed since a journal named it) holds nothing to keep: nothing to do.
 bool sincronizacarpeta(const std::string& carpeta) {
   int fd = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT;
   bool bien = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
   return bien;
 }
 
+// Which file a name holds: its device and inode, and, so that an inode number freed and given to a
+// new file meanwhile is no match, its size and its birth time (0 where the file system keeps none).
+struct identidad {
+  dev_t dispositivo = 0;
+  ino_t nodo = 0;
+  off_t tamano = 0;
+  int64_t nacido = 0;  // nanoseconds
+};
+
+bool identidadde(int fd, const char* ruta, int banderas, identidad* id) {
+  struct statx sx {};
+  if (::statx(fd, ruta, banderas, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+  id->dispositivo = ::makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  id->nodo = static_cast<ino_t>(sx.stx_ino);
+  id->tamano = static_cast<off_t>(sx.stx_size);
+  id->nacido = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec * INT64_C(1000000000) + sx.stx_btime.tv_nsec : 0;
+  return true;
+}
+bool identidadde(int fd, identidad* id) { return identidadde(fd, "", AT_EMPTY_PATH, id); }
+
+// Whether the name holds that very file: a message a tosser took, or a number reused meanwhile, does not.
+bool tiene(const std::string& ruta, const identidad& id) {
+  identidad ahora;
+  return identidadde(AT_FDCWD, ruta.c_str(), AT_SYMLINK_NOFOLLOW, &ahora) && ahora.dispositivo == id.dispositivo &&
+         ahora.nodo == id.nodo && ahora.tamano == id.tamano && (id.nacido == 0 || ahora.nacido == id.nacido);
+}
+
 // --- The journal: one record per step, its fields each ended by a NUL byte. A record cut short by
-// the end of the file was never synced, so the step it names was never taken.
+// the end of the file was never synced, so the step it names was never taken. `file` is the four
+// fields of an identity.
 //   T temporary                                   a temporary of the run, removed by the undo
-//   R temporary final kept device inode           a report: the temporary becomes final; the old
-//                                                 file, if any, is kept as `kept` until the end
+//   R temporary final kept file                   a report: the temporary (that file) becomes
+//                                                 final; the old file, if any, is kept as `kept`
 //   D final kept                                  a file deleted: the old one is kept as `kept`
-//   M final device inode                          a message about to be placed under that number
-//   C final device inode                          the empty file that claims a number (see below)
+//   M final file                                  a message about to be placed under that number
+//   C final file                                  the empty file that claims a number (see below)
 //   X                                             every step made: only the kept files are left
 struct paso {
   char clase;
   std::string temporal, final, viejo;
-  dev_t dispositivo = 0;
-  ino_t nodo = 0;
+  identidad fichero;
 };
 
 void anadecampo(std::string& r, const std::string& campo) {
   r += campo;
   r += '\0';
+}
+
+void anadeidentidad(std::string& r, const identidad& id) {
+  for (long long v : {static_cast<long long>(id.dispositivo), static_cast<long long>(id.nodo),
+                      static_cast<long long>(id.tamano), static_cast<long long>(id.nacido)})
+    anadecampo(r, std::to_string(v));
 }
 
 std::string registro(const paso& p) {
@@ -243,8 +278,7 @@ std::string registro(const paso& p) {
       anadecampo(r, p.temporal);
       anadecampo(r, p.final);
       anadecampo(r, p.viejo);
-      anadecampo(r, std::to_string(p.dispositivo));
-      anadecampo(r, std::to_string(p.nodo));
+      anadeidentidad(r, p.fichero);
       break;
     case 'D':
       anadecampo(r, p.final);
@@ -253,8 +287,7 @@ std::string registro(const paso& p) {
     case 'M':
     case 'C':
       anadecampo(r, p.final);
-      anadecampo(r, std::to_string(p.dispositivo));
-      anadecampo(r, std::to_string(p.nodo));
+      anadeidentidad(r, p.fichero);
       break;
     default:
       break;
@@ -267,7 +300,6 @@ constexpr char cabeceradiario[] = "nivaro diario 1";
 // The records of a journal's text, as far as they are whole.
 std::vector<paso> leepasos(const std::string& texto) {
   std::vector<paso> pasos;
-  std::vector<std::string> campos;
   std::size_t i = 0;
   auto siguiente = [&](std::string* campo) {
     std::size_t fin = texto.find('\0', i);
@@ -276,25 +308,34 @@ std::vector<paso> leepasos(const std::string& texto) {
     i = fin + 1;
     return true;
   };
+  auto leeidentidad = [&](identidad* id) {
+    std::string v[4];
+    for (std::string& c : v)
+      if (!siguiente(&c)) return false;
+    id->dispositivo = static_cast<dev_t>(std::strtoull(v[0].c_str(), nullptr, 10));
+    id->nodo = static_cast<ino_t>(std::strtoull(v[1].c_str(), nullptr, 10));
+    id->tamano = static_cast<off_t>(std::strtoll(v[2].c_str(), nullptr, 10));
+    id->nacido = std::strtoll(v[3].c_str(), nullptr, 10);
+    return true;
+  };
   std::string c;
   if (!siguiente(&c) || c != cabeceradiario) return pasos;
   while (siguiente(&c) && c.size() == 1) {
-    paso p{c[0], "", "", "", 0, 0};
-    std::string d, n;
+    paso p{c[0], "", "", "", {}};
     bool entero = true;
     switch (p.clase) {
       case 'T':
         entero = siguiente(&p.temporal);
         break;
       case 'R':
-        entero = siguiente(&p.temporal) && siguiente(&p.final) && siguiente(&p.viejo) && siguiente(&d) && siguiente(&n);
+        entero = siguiente(&p.temporal) && siguiente(&p.final) && siguiente(&p.viejo) && leeidentidad(&p.fichero);
         break;
       case 'D':
         entero = siguiente(&p.final) && siguiente(&p.viejo);
         break;
       case 'M':
       case 'C':
-        entero = siguiente(&p.final) && siguiente(&d) && siguiente(&n);
+        entero = siguiente(&p.final) && leeidentidad(&p.fichero);
         break;
       case 'X':
         break;
@@ -302,17 +343,9 @@ std::vector<paso> leepasos(const std::string& texto) {
         entero = false;
     }
     if (!entero) break;
-    p.dispositivo = static_cast<dev_t>(std::strtoull(d.c_str(), nullptr, 10));
-    p.nodo = static_cast<ino_t>(std::strtoull(n.c_str(), nullptr, 10));
     pasos.push_back(p);
   }
   return pasos;
-}
-
-// Whether the name holds that very file: a message a tosser took, or a number reused meanwhile, does not.
-bool tiene(const std::string& ruta, dev_t dispositivo, ino_t nodo) {
-  struct stat st;
-  return ::lstat(ruta.c_str(), &st) == 0 && st.st_dev == dispositivo && st.st_ino == nodo;
 }
 
 bool existe(const std::string& ruta) {
@@ -329,9 +362,9 @@ bool deshaz(const std::vector<paso>& pasos, std::string* fallo) {
     const paso& p = *it;
     bool bien = true;
     if (p.clase == 'M' || p.clase == 'C') {
-      if (tiene(p.final, p.dispositivo, p.nodo)) bien = quita(p.final);
+      if (tiene(p.final, p.fichero)) bien = quita(p.final);
     } else if (p.clase == 'R') {
-      if (tiene(p.final, p.dispositivo, p.nodo))  // the report is in place: the old file comes back
+      if (tiene(p.final, p.fichero))  // the report is in place: the old file comes back
         bien = existe(p.viejo) ? ::rename(p.viejo.c_str(), p.final.c_str()) == 0 : quita(p.final);
       bien = bien && quita(p.viejo) && quita(p.temporal);
     } else if (p.clase == 'D') {
@@ -362,9 +395,13 @@ std::set<std::string> carpetasde(const std::vector<paso>& pasos) {
   return c;
 }
 
-bool sincronizacarpetas(const std::vector<paso>& pasos) {
+// Every folder of the records synced: true, or false with the folder that could not be in *fallida.
+bool sincronizacarpetas(const std::vector<paso>& pasos, std::string* fallida = nullptr) {
   for (const std::string& c : carpetasde(pasos))
-    if (!sincronizacarpeta(c)) return false;
+    if (!sincronizacarpeta(c)) {
+      if (fallida) *fallida = c;
+      return false;
+    }
   return true;
 }
 
@@ -373,14 +410,15 @@ struct diario {
   int fd = -1;
   std::vector<paso> pasos;
 
-  // The whole plan written and on disk, with the folder entry that names it.
+  // The whole plan written and on disk; the folder entry that names it is synced with the old files
+  // kept, before the first final name changes.
   bool abre() {
     fd = ::open(nombrediario, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     std::string texto;
     anadecampo(texto, cabeceradiario);
     for (const paso& p : pasos) texto += registro(p);
-    return escribetodo(fd, texto.data(), texto.size()) && ::fsync(fd) == 0 && sincronizacarpeta("");
+    return escribetodo(fd, texto.data(), texto.size()) && ::fsync(fd) == 0;
   }
   bool anota(const paso& p) {
     pasos.push_back(p);
@@ -429,8 +467,8 @@ bool colocamensaje(pendiente& p, diario& d, std::string* nombre) {
   std::size_t k = delante.size() >= 4 ? delante.size() - 4 : 0;
   while (k > 0 && esdigito(delante[k - 1])) --k;
   delante.resize(k);
-  struct stat st;
-  if (::fstat(p.propio, &st) != 0) return false;
+  identidad mensaje;
+  if (!identidadde(p.propio, &mensaje)) return false;
   int64_t n = 0;
   for (;;) {
     int64_t mayor = mayormensaje(carpeta);
@@ -438,7 +476,7 @@ bool colocamensaje(pendiente& p, diario& d, std::string* nombre) {
     *nombre = delante + std::to_string(n) + ".msg";
     if (n > INT32_MAX) return false;
     std::string destino = carpeta + std::to_string(n) + ".msg";
-    if (!d.anota(paso{'M', "", destino, "", st.st_dev, st.st_ino})) return false;
+    if (!d.anota(paso{'M', "", destino, "", mensaje})) return false;
     if (::renameat2(AT_FDCWD, p.temporal.c_str(), AT_FDCWD, destino.c_str(), RENAME_NOREPLACE) == 0) break;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EPERM) return false;
@@ -450,15 +488,15 @@ bool colocamensaje(pendiente& p, diario& d, std::string* nombre) {
     int reserva = ::open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (reserva < 0 && errno == EEXIST) continue;
     if (reserva < 0) return false;
-    struct stat r;
-    if (::fstat(reserva, &r) != 0) {
+    identidad reservado;
+    if (!identidadde(reserva, &reservado)) {
       ::close(reserva);
       ::unlink(destino.c_str());  // made just now with O_EXCL: the run's own
       return false;
     }
     ::close(reserva);
-    if (!d.anota(paso{'C', "", destino, "", r.st_dev, r.st_ino})) {
-      if (tiene(destino, r.st_dev, r.st_ino)) ::unlink(destino.c_str());
+    if (!d.anota(paso{'C', "", destino, "", reservado})) {
+      if (tiene(destino, reservado)) ::unlink(destino.c_str());
       return false;
     }
     if (::rename(p.temporal.c_str(), destino.c_str()) != 0) return false;  // the undo removes the claim
@@ -575,13 +613,13 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
   for (pendiente& p : pendientes) {
     if (p.clase == clasefinal::mensaje && !p.temporal.empty()) {
       if (::fsync(p.propio) != 0 && errno != EINVAL) return abandona(p);
-      d.pasos.push_back(paso{'T', p.temporal, "", "", 0, 0});
+      d.pasos.push_back(paso{'T', p.temporal, "", "", {}});
     } else if (p.clase == clasefinal::informe && !p.final.empty() && (p.borrar || !p.temporal.empty())) {
-      struct stat st{};
-      if (!p.borrar && ((::fsync(p.propio) != 0 && errno != EINVAL) || ::fstat(p.propio, &st) != 0))
+      identidad informe;
+      if (!p.borrar && ((::fsync(p.propio) != 0 && errno != EINVAL) || !identidadde(p.propio, &informe)))
         return abandona(p);
       std::string viejo = carpetade(p.final) + nombreunico(finviejo);
-      d.pasos.push_back(p.borrar ? paso{'D', "", p.final, viejo, 0, 0} : paso{'R', p.temporal, p.final, viejo, st.st_dev, st.st_ino});
+      d.pasos.push_back(p.borrar ? paso{'D', "", p.final, viejo, {}} : paso{'R', p.temporal, p.final, viejo, informe});
       informes.push_back(&p);
     }
   }
@@ -606,6 +644,13 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
     descartatodo();
     return false;
   }
+  // A folder that cannot be synced is told by the first file of the run that goes there.
+  std::string carpetamala;
+  auto deshacecarpeta = [&](const std::string& carpeta) {
+    for (const pendiente& p : pendientes)
+      if (!p.final.empty() && carpetade(p.final) == carpeta) return deshace(p.nombre, p.clase);
+    return deshace(nombrediario, clasefinal::informe);
+  };
   // The old files kept and their folders synced: from here on, each step can be undone.
   std::size_t i = 0;
   for (const paso& p : d.pasos) {
@@ -613,8 +658,7 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
     if (!guardaviejo(p.final, p.viejo)) return deshace(informes[i]->nombre, clasefinal::informe);
     ++i;
   }
-  if (!sincronizacarpetas(d.pasos))
-    return deshace(informes.empty() ? nombrediario : informes[0]->nombre, clasefinal::informe);
+  if (!sincronizacarpetas(d.pasos, &carpetamala)) return deshacecarpeta(carpetamala);
   for (pendiente& p : pendientes) {
     if (p.clase != clasefinal::mensaje || p.temporal.empty()) continue;
     std::string n = p.nombre;
@@ -625,8 +669,8 @@ bool confirmatodo(std::string* nombre, clasefinal* clase) {
     if (!bien) return deshace(p->nombre, clasefinal::informe);
     if (!p->borrar) p->temporal.clear();
   }
-  if (!sincronizacarpetas(d.pasos) || !d.anota(paso{'X', "", "", "", 0, 0}))
-    return deshace(informes.empty() ? nombrediario : informes[0]->nombre, clasefinal::informe);
+  if (!sincronizacarpetas(d.pasos, &carpetamala)) return deshacecarpeta(carpetamala);
+  if (!d.anota(paso{'X', "", "", "", {}})) return deshace(nombrediario, clasefinal::informe);
   d.cierra();
   if (limpia(d.pasos)) ::unlink(nombrediario);
   for (pendiente& p : pendientes)

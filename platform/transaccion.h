@@ -41,8 +41,6 @@ void descartaurgente();
 // `deshacer`); -1: an undo step failed, the journal stays and *fallo names the file.
 int recuperadiario(bool deshacer, std::string* fallo);
 
-extern const char nombrediario[];  // the journal, in the node folder
-
 // The state a process starts with: every temporary still there removed, no folder swept yet, the
 // signals that the commit holds let go.
 void reiniciatransaccion();

@@ -148,21 +148,27 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   t.imprimibles = imprimibles[0] && imprimibles[1] && imprimibles[2] && imprimibles[3];
   std::size_t cabe = t.lf + t.lh + 160;
   char corto[2][256];
-  std::vector<char> largo[2];
+  std::vector<char> largo;
   char* linea[2] = {corto[0], corto[1]};
-  if (cabe > sizeof corto[0])
-    for (int i = 0; i < 2; ++i) {
-      largo[i].resize(cabe);
-      linea[i] = largo[i].data();
-    }
+  if (cabe > sizeof corto[0]) {
+    largo.resize(2 * cabe);
+    linea[0] = largo.data();
+    linea[1] = largo.data() + cabe;
+  }
   // The file line as the text streams write it, CR LF at its end.
   char* fin = ponllamada<2>(linea[0], t, rec, env, coste);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
   char* finpantalla = n == 80 ? lineapantalla(linea[1], linea[0])
                               : ponllamada<1>(linea[1], t, rec, env, coste);
   // The program wrote every other field itself: with these texts printable, so is the line up to its
-  // CR LF, and the screen passes it on without a look.
-  pantalla->escribe(linea[1], clasetexto::normal, t.imprimibles ? static_cast<std::size_t>(finpantalla - linea[1]) - 2 : 0);
+  // CR LF, and the screen passes it on without a look; with the date and the time printable, the
+  // line up to the name.
+  std::size_t propios = 0;
+  if (t.imprimibles)
+    propios = static_cast<std::size_t>(finpantalla - linea[1]) - 2;
+  else if (imprimibles[0] && imprimibles[1])
+    propios = 1 + std::max<std::size_t>(t.lf, 8) + 1 + std::max<std::size_t>(t.lh, 8) + 1;
+  pantalla->escribe(linea[1], clasetexto::normal, propios);
   // A line feed inside a field would be a line end of its own: then the streams translate the line.
   bool tal = t.imprimibles || std::memchr(linea[0], '\n', n - 1) == nullptr;
   if (!tal) std::memcpy(fin - 2, "\n", 2);

@@ -205,6 +205,7 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
                       " -------- -------- -------------------- -------- -------- ------ -------"}) +
                   enpantalla,
               e.vista.normal);
+    EXPECT_EQ("", e.vista.noimprimibles);  // what the screen passes on unconverted
     totalesinforme({});
     std::string cabecera = lineas(junta({banner, columnas}));
     EXPECT_EQ(cabecera + fichero, e.fs.ficheros["COSTES.TXT"].substr(0, cabecera.size() + fichero.size()));

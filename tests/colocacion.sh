@@ -6,7 +6,9 @@
 # one: an error leaves all old with exit 2 and its error line; SIGTERM waits for the commit, which
 # completes. Then the next run completes, with the notice after its totals where it undid a commit
 # left half made, and each report of each run is there once: the reports are a lone run's, and the
-# messages those of the runs that completed, in order. Last, under strace, every temporary, its folder
+# messages those of the runs that completed, in order. The undo removes a message only while its
+# name holds the file placed: one a tosser took, or a number used again, is left; a journal whose
+# last record a power cut left short is undone as far as it goes. Last, under strace, every temporary, its folder
 # and the journal are synced before the first rename. Arguments: <nivaro binary> <source dir>.
 . "$2/tests/nodo.bash"
 command -v strace >/dev/null || { echo "strace is not installed"; exit 77; }
@@ -41,15 +43,14 @@ pasos=$(awk -F'(' '
 [ "$(echo "$pasos" | grep -c '^renameat2:')" = 3 ] || falla "the traced commit has not three messages: $pasos"
 echo "$(echo "$pasos" | wc -l) steps in the commit:" $pasos
 
-# One stopped run and the next, from a copy of the node with the earlier result.
+# One stopped run and the next, from a copy of the node with the earlier result, in files of its
+# own ($4 names them), so that several go at once: the runs wait on the disk's syncs.
 intento() {
-  local llamada=$1 veces=$2 como=$3 esperado
-  n=$tmp/n
-  rm -rf "$n"
+  local llamada=$1 veces=$2 como=$3 esperado n=$tmp/n.$4 errores=$tmp/errores.$4 salida=$tmp/salida.$4
   cp -a "$base" "$n"
   # In a subshell of its own, so that the shell does not tell of the kill.
   { (cd "$n" && exec strace -o /dev/null -e trace="$llamada" -e inject="$llamada:$como:when=$veces" \
-    "$bin" -Ini 1/11/91 </dev/null >/dev/null 2>"$tmp/errores"); } 2>/dev/null
+    "$bin" -Ini 1/11/91 </dev/null >/dev/null 2>"$errores"); } 2>/dev/null
   local codigo=$? ahora
   ahora=$(estado "$n")
   local caso="$llamada #$veces $como"
@@ -57,10 +58,10 @@ intento() {
     error=*)
       if [ "$codigo" = 2 ]; then
         [ "$ahora" = viejo ] || falla "$caso: exit 2 with $ahora"
-        grep -q '^ERROR: Imposible ' "$tmp/errores" || falla "$caso: exit 2 saying '$(cat "$tmp/errores")'"
+        grep -q '^ERROR: Imposible ' "$errores" || falla "$caso: exit 2 saying '$(cat "$errores")'"
       else
         # Only the cleaning after the decision may fail without a word: the run is complete.
-        [ "$codigo" = 1 ] && [ "$ahora" = nuevo ] || falla "$caso: exit $codigo with $ahora: $(cat "$tmp/errores")"
+        [ "$codigo" = 1 ] && [ "$ahora" = nuevo ] || falla "$caso: exit $codigo with $ahora: $(cat "$errores")"
       fi ;;
     signal=TERM)
       if [ "$codigo" = 143 ]; then
@@ -74,9 +75,9 @@ intento() {
   esac
   local diario=0
   [ -f "$n/.nivaro-diario" ] && diario=1
-  (cd "$n" && exec "$bin" </dev/null >"$tmp/salida" 2>"$tmp/errores")
+  (cd "$n" && exec "$bin" </dev/null >"$salida" 2>"$errores")
   codigo=$?
-  [ "$codigo" = 1 ] || falla "$caso: the next run ended with $codigo: $(cat "$tmp/errores")"
+  [ "$codigo" = 1 ] || falla "$caso: the next run ended with $codigo: $(cat "$errores")"
   igualesinformes "$n" "$tmp/solo" "$caso, the next run"
   local mensajes k
   mensajes=$(ls "$n/MAIL" | sort -n | tr '\n' ' ')
@@ -93,19 +94,75 @@ intento() {
   else
     falla "$caso: after the next run, messages $mensajes"
   fi
-  [ "$(cat "$tmp/errores")" = "$esperado" ] || falla "$caso: the next run said '$(cat "$tmp/errores")', not '$esperado'"
+  [ "$(cat "$errores")" = "$esperado" ] || falla "$caso: the next run said '$(cat "$errores")', not '$esperado'"
   # The notice follows the totals: the screen's text is out before it.
-  [ -z "$esperado" ] || grep -q 'Total factura' "$tmp/salida" || falla "$caso: no totals before the notice"
+  [ -z "$esperado" ] || grep -q 'Total factura' "$salida" || falla "$caso: no totals before the notice"
   [ -z "$(restos "$n")" ] || falla "$caso: left behind: $(restos "$n")"
+  rm -rf "$n"
 }
 
+# Four at a time; what each says is gathered, and its failures counted, when all are done.
 k=0
+intentos=()
 while IFS=: read -r llamada veces; do
-  intento "$llamada" "$veces" error=EIO
-  intento "$llamada" "$veces" signal=KILL
+  intentos+=("$llamada $veces error=EIO" "$llamada $veces signal=KILL")
   # The signals wait alike at every step: SIGTERM at every third is enough.
-  ((k++ % 3 == 0)) && intento "$llamada" "$veces" signal=TERM
+  ((k++ % 3 == 0)) && intentos+=("$llamada $veces signal=TERM")
 done <<<"$pasos"
+for ((i = 0; i < ${#intentos[@]}; i++)); do
+  ((i >= 4)) && wait -n
+  # shellcheck disable=SC2086
+  intento ${intentos[$i]} "$i" >"$tmp/informe.$i" 2>&1 &
+done
+wait
+for ((i = 0; i < ${#intentos[@]}; i++)); do
+  cat "$tmp/informe.$i"
+  fallos=$((fallos + $(grep -c '^FAIL:' "$tmp/informe.$i")))
+done
+
+# A run killed after placing two messages; before the next run the tosser takes 4.msg away and a
+# writer puts a message of its own at 5.msg: the undo leaves both alone and puts the reports back.
+n=$tmp/tomados
+cp -a "$base" "$n"
+{ (cd "$n" && exec strace -o /dev/null -e trace=renameat2 -e inject=renameat2:signal=KILL:when=3 \
+  "$bin" -Ini 1/11/91 </dev/null >/dev/null 2>&1); } 2>/dev/null
+[ -f "$n/MAIL/4.msg" ] && [ -f "$n/MAIL/5.msg" ] && [ ! -e "$n/MAIL/6.msg" ] || falla "taken: not two messages placed"
+mv "$n/MAIL/4.msg" "$tmp/deltosser.msg"
+rm "$n/MAIL/5.msg"
+printf 'Mensaje de otro programa\r\n' >"$n/MAIL/5.msg"
+# A run that writes nothing only tells of it.
+antes=$(foto "$n")
+for opcion in -Pantalla -Comprueba; do
+  (cd "$n" && "$bin" "$opcion" </dev/null >/dev/null 2>"$tmp/errores")
+  [ "$(cat "$tmp/errores")" = "AVISO: una ejecucion anterior no termino de colocar sus ficheros; la proxima los dejara como estaban." ] ||
+    falla "taken, $opcion said '$(cat "$tmp/errores")'"
+  [ "$(foto "$n")" = "$antes" ] || falla "taken, $opcion changed the node"
+done
+(cd "$n" && "$bin" </dev/null >/dev/null 2>"$tmp/errores")
+codigo=$?
+[ "$codigo" = 1 ] || falla "taken: the next run ended with $codigo: $(cat "$tmp/errores")"
+[ "$(cat "$tmp/errores")" = "$aviso" ] || falla "taken: the next run said '$(cat "$tmp/errores")'"
+igualmensaje "$tmp/deltosser.msg" "$tmp/solonov/MAIL/1.msg" || falla "taken: the tosser's copy changed"
+[ "$(cat "$n/MAIL/5.msg")" = $'Mensaje de otro programa\r' ] || falla "taken: the other program's 5.msg changed"
+[ "$(cd "$n/MAIL" && echo *.msg)" = "1.msg 2.msg 3.msg 5.msg 6.msg 7.msg 8.msg" ] || falla "taken: messages $(cd "$n/MAIL" && echo *.msg)"
+for k in 1 2 3; do igualnumero "$n" $((k + 5)) "$tmp/solo" "$k" "taken, the next run"; done
+igualesinformes "$n" "$tmp/solo" "taken, the next run"
+
+# A power cut in the middle of a journal's write leaves its last record cut short: that step was
+# never taken, and the rest is undone as ever.
+n=$tmp/cortado
+cp -a "$base" "$n"
+{ (cd "$n" && exec strace -o /dev/null -e trace=renameat2 -e inject=renameat2:signal=KILL:when=2 \
+  "$bin" -Ini 1/11/91 </dev/null >/dev/null 2>&1); } 2>/dev/null
+[ -f "$n/MAIL/4.msg" ] && [ -f "$n/.nivaro-diario" ] || falla "cut short: no message placed, or no journal"
+truncate -s -3 "$n/.nivaro-diario"
+(cd "$n" && "$bin" </dev/null >/dev/null 2>"$tmp/errores")
+codigo=$?
+[ "$codigo" = 1 ] && [ "$(cat "$tmp/errores")" = "$aviso" ] || falla "cut short: exit $codigo, said '$(cat "$tmp/errores")'"
+[ "$(cd "$n/MAIL" && echo *.msg)" = "1.msg 2.msg 3.msg 4.msg 5.msg 6.msg" ] || falla "cut short: messages $(cd "$n/MAIL" && echo *.msg)"
+for k in 1 2 3; do igualnumero "$n" $((k + 3)) "$tmp/solo" "$k" "cut short, the next run"; done
+igualesinformes "$n" "$tmp/solo" "cut short, the next run"
+[ -z "$(restos "$n")" ] || falla "cut short: left behind: $(restos "$n")"
 
 # Under strace: each temporary, its folder and the journal synced before anything is renamed.
 n=$tmp/sincronia
