@@ -134,12 +134,24 @@ if [ ${#ajeno[@]} -gt 0 ]; then
   hijos+=("$vivo")
   head -n 400 "$a/MAILER.LOG" >&3
   espera 30 sh -c '[ -n "$(find "$1" -name ".nivaro-*.tmp")" ]' - "$a/MAIL" || falla "the live run never began its messages"
-  kill -s STOP "$vivo"
+  # A run makes a temporary and then locks it: stopped in between, it leaves one that nobody holds
+  # yet, which a sweep rightly takes (the run then makes another). The test stops it where it
+  # holds each of its temporaries.
+  detenidoconsuyos() {
+    local t
+    kill -s STOP "$vivo"
+    espera 10 detenido "$vivo" || return 1
+    for t in $(find "$a/MAIL" -name '.nivaro-*.tmp'); do
+      sh -c 'exec 9<"$1" && ! flock -n 9' - "$t" || { kill -s CONT "$vivo"; return 1; }
+    done
+  }
+  espera 30 detenidoconsuyos || falla "the live run never stopped holding its temporaries"
   suyos=$(find "$a/MAIL" -name '.nivaro-*.tmp' | sort)
   (cd "$b" && exec "${ajeno[@]}" "$bin" </dev/null >/dev/null 2>"$tmp/errores.vecino" 3>&-)
   codigo=$?
   [ "$codigo" = 1 ] || falla "the neighbour in another namespace: exit $codigo: $(cat "$tmp/errores.vecino")"
-  [ "$(find "$a/MAIL" -name '.nivaro-*.tmp' | sort)" = "$suyos" ] || falla "the neighbour took the live run's temporaries"
+  ahora=$(find "$a/MAIL" -name '.nivaro-*.tmp' | sort)
+  [ "$ahora" = "$suyos" ] || falla "the neighbour took the live run's temporaries: $(diff <(echo "$suyos") <(echo "$ahora"))"
   kill -s CONT "$vivo"
   timeout 30 sh -c 'tail -n +401 "$1" >&3' - "$a/MAILER.LOG" || falla "the live run did not read its log"
   exec 3>&-

@@ -97,6 +97,15 @@ acabado() {
   [ "${estado%% *}" = Z ]
 }
 
+# Whether the process $1 is stopped: kill -s STOP returns before the signal has taken effect, and
+# until then the process goes on.
+detenido() {
+  local estado
+  estado=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  estado=${estado##*) }
+  [ "${estado%% *}" = T ]
+}
+
 # The exit status of the background process $1, which must end within $2 seconds (else SIGKILL).
 esperafin() {
   espera "$2" acabado "$1" 2>/dev/null || {
