@@ -330,12 +330,11 @@ static bool siguellamada(pasadarec& p, llamadarec& ll) {
   };
   for (;;) {
     p.linea = lineaamano(p.f);
-    if (p.linea) {
-      p.largo = p.f->largo;
-    } else {
+    if (!p.linea) {
       tomasellos();
-      lee(p);
+      p.linea = leelinealenta(p.f);
     }
+    p.largo = p.linea ? p.f->largo : 0;
     if (!p.linea) {  // the log ends inside the connection: the call is told, not priced
       copiatexto(p.resumen.abiertahora, ll.hora);
       copiatexto(p.resumen.abiertanombre, ll.nombre);
