@@ -345,7 +345,7 @@ static bool siguellamada(pasadarec& p, llamadarec& ll) {
     if (c == '?') {
       sellada = p.linea;
       largosellada = p.largo;
-    } else if (c == '+' && hay(p.linea, p.largo, 12, "Call")) {
+    } else if (esllamada(p)) {
       // The next call begins: this one is priced by its stamps and the new line handled again.
       tomasellos();
       if (ultimo[0])
@@ -354,7 +354,7 @@ static bool siguellamada(pasadarec& p, llamadarec& ll) {
         copiatexto(ll.conexion, " 0:01");
       entregallamada(ll);
       return true;
-    } else if (c == '=' && hay(p.linea, p.largo, 12, "CONN")) {  // a second connect: the call is dropped
+    } else if (esconexion(p)) {  // a second connect: the call is dropped
       pausa();
       return false;
     } else if (c == '*' && (hay(p.linea, p.largo, 12, "S") || hay(p.linea, p.largo, 12, "R"))) {
