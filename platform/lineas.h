@@ -31,16 +31,17 @@ struct ficherolineas {
 ficherolineas* abrelineas(const char* nombre);  // nullptr when the file cannot be opened or read
 char* leelinealenta(ficherolineas* f);          // leelinea for whatever is not a whole line at hand
 // The next line when it is the usual one: its line end read already, LF or CR LF and no other CR,
-// within the old buffer; one search finds it, the NUL at fin stopping the search. Else nullptr, and
+// within the old buffer; a search for the line feed finds it and a second one tells that no other CR
+// stands before (two searches for one byte cost less than one for either of two). Else nullptr, and
 // nothing has changed. The lines handed out before stay where they are, valid, as leelinea's slow way
 // does not promise.
 inline char* lineaamano(ficherolineas* f) {
-  char* final = f->p + std::strcspn(f->p, "\r\n");
-  char* q = final;  // the line feed
-  if (*q == '\r') ++q;
-  if (*q != '\n') return nullptr;
+  char* q = static_cast<char*>(std::memchr(f->p, '\n', static_cast<std::size_t>(f->fin - f->p)));
+  if (!q) return nullptr;
+  char* final = q > f->p && q[-1] == '\r' ? q - 1 : q;
   int64_t n = final - f->p;
   if (f->texto + n >= f->limite) return nullptr;
+  if (std::memchr(f->p, '\r', static_cast<std::size_t>(n))) return nullptr;
   *final = '\0';
   char* linea = f->p;
   f->p = q + 1;
