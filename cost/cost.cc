@@ -245,7 +245,7 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
     auto& p = m.porperiodo[static_cast<std::size_t>(periodo)];
     p = sumacentimos(p, centimos);
   }
-  lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr);
+  lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr, centimos);
   if (condatos) {  // the CSV file or the HTML page is set: the same call as data
     llamadadatos d{fecha, hora, nombre, direccionactual, b ? b->grupo : '\0', b ? tipo->nombre : nullptr,
                    b ? listatarifas[t] : nullptr, segundos, pasos, b ? &coste : nullptr, centimos, enviados,

@@ -17,6 +17,7 @@
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "log/log.h"
 #include "platform/linux.h"
 #include "report/informe.h"
@@ -105,8 +106,8 @@ TEST(creamensaje, CrashmailReadsTheStoredMessages) {
     copiatexto(fechaini, "01/03/94");
     IMPUESTO = 16;
     float coste = 12.5f;
-    lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste);
-    lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr);
+    lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste, centimosimpresos(coste));
+    lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr, 0);
     costetotal = 1250;
     totalesinforme({});
     fallofinal fallo;

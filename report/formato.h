@@ -130,12 +130,10 @@ char* ponlargo(char* p, long valor) {
 // "%N.2f": the width or the number's own length, at most 43 characters for the value of a float and
 // 313 for any double.
 char* ponimportelargo(char* p, double valor, int ancho);
+// The same for an amount below 1e15 in magnitude whose cents centimosde has given.
 template <int ancho>
-char* ponimporte(char* p, double valor) {
+char* ponimportecentimos(char* p, bool negativo, uint64_t centimos) {
   static_assert(ancho > 4 && ancho < 20);
-  uint64_t centimos;
-  if (!centimosde(valor, &centimos)) return ponimportelargo(p, valor, ancho);
-  bool negativo = std::signbit(valor);
   if (centimos < potenciasdediez[ancho - 1 - (negativo ? 1 : 0)]) {  // digits, point and sign fit
     std::memcpy(p, blancosformato, ancho);
     std::memcpy(p + ancho - 2, paresdecifras + 2 * (centimos % 100), 2);
@@ -146,4 +144,10 @@ char* ponimporte(char* p, double valor) {
   }
   char t[40];  // any number fits in 24; the compiler is to see that no copy runs past the end
   return alineatexto<ancho>(p, t, static_cast<std::size_t>(cifrasnumero(t, negativo, centimos, 2)));
+}
+template <int ancho>
+char* ponimporte(char* p, double valor) {
+  uint64_t centimos;
+  if (!centimosde(valor, &centimos)) return ponimportelargo(p, valor, ancho);
+  return ponimportecentimos<ancho>(p, std::signbit(valor), centimos);
 }

@@ -1,6 +1,7 @@
 #include "report/informe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -92,7 +93,7 @@ struct textosllamada {
 // %8ld %6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
 template <int hueco>
-static char* ponllamada(char* p, const textosllamada& t, long rec, long env, const float* coste) {
+static char* ponllamada(char* p, const textosllamada& t, long rec, long env, const float* coste, int64_t centimos) {
   auto separa = [](char* q) {
     std::memcpy(q, blancosformato, hueco);
     return q + hueco;
@@ -105,7 +106,11 @@ static char* ponllamada(char* p, const textosllamada& t, long rec, long env, con
   p = separa(ponlargo<8>(p, env));
   p = separa(alineatexto<6>(p, t.conexion, t.lc));  // "%6s": a session of hours widens its line
   if (coste) {
-    p = ponimporte<7>(p, *coste);
+    // Below 1e15 the cents of the pricing are the ones "%7.2f" prints; beyond, and for NaN, the C
+    // library's digits.
+    double v = static_cast<double>(*coste);
+    uint64_t magnitud = centimos < 0 ? 0 - static_cast<uint64_t>(centimos) : static_cast<uint64_t>(centimos);
+    p = std::fabs(v) < 1e15 ? ponimportecentimos<7>(p, std::signbit(v), magnitud) : ponimporte<7>(p, v);
   } else {
     std::memcpy(p, " ??????", 7);
     p += 7;
@@ -135,7 +140,7 @@ static char* lineapantalla(char* pantallalinea, const char* ficherolinea) {
 }
 
 void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
-                  int32_t recibidos, const float* coste) {
+                  int32_t recibidos, const float* coste, int64_t centimos) {
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
   // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
@@ -156,10 +161,10 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
     linea[1] = largo.data() + cabe;
   }
   // The file line as the text streams write it, CR LF at its end.
-  char* fin = ponllamada<2>(linea[0], t, rec, env, coste);
+  char* fin = ponllamada<2>(linea[0], t, rec, env, coste, centimos);
   std::size_t n = static_cast<std::size_t>(fin - linea[0]);
   char* finpantalla = n == 80 ? lineapantalla(linea[1], linea[0])
-                              : ponllamada<1>(linea[1], t, rec, env, coste);
+                              : ponllamada<1>(linea[1], t, rec, env, coste, centimos);
   // The program wrote every other field itself: with these texts printable, so is the line up to its
   // CR LF, and the screen passes it on without a look; with the date and the time printable, the
   // line up to the name.

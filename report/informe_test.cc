@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "cmdline/cmdline.h"
 #include "config/config.h"
 #include "cost/cost.h"
+#include "cost/dinero.h"
 #include "log/log.h"
 #include "platform/flujo.h"
 #include "report/mensaje.h"
@@ -69,9 +71,9 @@ static void preparainforme() {
 // Two calls as the pricing hands them over, the second to an unlisted BBS, then the totals.
 static void dosllamadassintotales() {
   float coste = 12.5f;
-  lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste);
+  lineainforme("03/03/94", "09:41:37", "ALFA BBS", "  5:10", 1000, 2000, &coste, centimosimpresos(coste));
   costetotal = 1250;
-  lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr);
+  lineainforme("04/03/94", "22:05:00", "GAMMA", "  0:45", 300, 40, nullptr, 0);
 }
 
 static void dosllamadasytotales() {
@@ -145,7 +147,8 @@ TEST(lineainforme, ColumnsCutOrWidenAsTheirFormats) {
     SCOPED_TRACE(c.nombre);
     entornoprueba e;
     copiatexto(COSTES, "C.TXT");
-    lineainforme("01/01/94", "00:00:00", c.nombre, c.conexion, c.enviados, c.recibidos, &c.coste);
+    lineainforme("01/01/94", "00:00:00", c.nombre, c.conexion, c.enviados, c.recibidos, &c.coste,
+                 centimosimpresos(c.coste));
     totalesinforme({});
     std::string f = e.fs.ficheros["C.TXT"];
     std::size_t desde = f.find("-------\r\n") + 9;
@@ -188,6 +191,13 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
       {"1/1/1994 12", "09:41:37.5", "\xA4" "and\xA4", "125:00", INT32_MAX, INT32_MIN, true, 12345.675f},
       {"03/03/94", "09:41:37", "B", " 0:01", 99999999, 100000000, true, 0.005f},
       {"03/03/94", "09:41:37", "C", " 0:01", 7, 8, true, 3.4e38f},
+      // Either side of where the amount stops being written from the pricing's cents, a sign
+      // that only the float keeps, and what has no cents at all.
+      {"03/03/94", "09:41:37", "D", " 0:01", 7, 8, true, 9.99e14f},
+      {"03/03/94", "09:41:37", "E", " 0:01", 7, 8, true, -1e15f},
+      {"03/03/94", "09:41:37", "F", " 0:01", 7, 8, true, -0.001f},
+      {"03/03/94", "09:41:37", "G", " 0:01", 7, 8, true, std::numeric_limits<float>::infinity()},
+      {"03/03/94", "09:41:37", "H", " 0:01", 7, 8, true, std::numeric_limits<float>::quiet_NaN()},
       {"03/03/94", "09:41:37", "SIN LISTAR", "10:00", 1, 2, false, 0.0f},
       {"", "12345678901", "SIN LISTAR NI FECHA", "1", -1, 123456789, false, 0.0f},
       {"03/03/94", "09:41:37", "DOS\nLINEAS", "1:00\n", 5, 6, true, 1.0f},  // line feeds of their own
@@ -198,7 +208,8 @@ TEST(lineainforme, EveryOutputIsWhatItsCFormatWrites) {
     entornoprueba e;
     preparainforme();
     const float* coste = c.conprecio ? &c.coste : nullptr;
-    lineainforme(c.fecha, c.hora, c.nombre, c.conexion, c.enviados, c.recibidos, coste);
+    lineainforme(c.fecha, c.hora, c.nombre, c.conexion, c.enviados, c.recibidos, coste,
+                 coste ? centimosimpresos(*coste) : 0);
     std::string enpantalla = formatoc(true, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
     std::string fichero = formatoc(false, c.fecha, c.hora, c.nombre, c.recibidos, c.enviados, c.conexion, coste);
     EXPECT_EQ(lineas({" Fecha    Hora     BBS                  B. Rec.  B. Env.  Tiempo Importe",
@@ -234,7 +245,7 @@ TEST(totalesinforme, TaxLinesWithTheRateInTwoDigits) {
     copiatexto(COSTES, "C.TXT");
     IMPUESTO = c.impuesto;
     float coste = static_cast<float>(c.total) / 100.0f;
-    lineainforme("01/01/94", "00:00:00", "A", "1:00", 0, 0, &coste);
+    lineainforme("01/01/94", "00:00:00", "A", "1:00", 0, 0, &coste, centimosimpresos(coste));
     costetotal = c.total;
     totalesinforme({});
     std::string f = e.fs.ficheros["C.TXT"];
