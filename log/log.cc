@@ -211,6 +211,8 @@ static void leefinal(const char* linea, int largo, llamadarec& ll) {
   for (; esdigito(*p) || *p == ':'; ++p)
     if (n < maximo) ll.conexion[n++] = *p;
   ll.conexion[n] = '\0';
+  // The number comes next: at once after the mailer's usual words, else at the next digit.
+  if (hay(linea, largo, static_cast<int>(p - linea), " connect, ")) p += 10;
   while (*p && !esdigito(*p)) ++p;
   if (*p) ll.enviados = suma32(ll.enviados, numero(p));
 }
