@@ -95,6 +95,14 @@ else
   echo "bench: strace missing or unable to trace; the syncs are not measured apart" >&2
 fi
 
+# Every command runs on the same core, the last one this shell may use: nivaro has one thread, and
+# keeping all of them there spares the figures the moves between the cores of a busy machine.
+nucleo=
+if command -v taskset >/dev/null; then
+  nucleo=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //' | tr ',' '\n' | tail -1 | sed 's/.*-//')
+  taskset -c "$nucleo" true 2>/dev/null || nucleo=
+fi
+
 # una COMMAND...: one run of the command in the folder $carpeta, stdout to /dev/null, after the untimed
 # command $antes (when set); prints its wall microseconds, the microseconds of its syncs (0 when not
 # measured), its peak resident kilobytes (empty when unknown) and its exit code.
@@ -104,6 +112,7 @@ una() {
   rm -f "$tf" "$sf"
   [ -x /usr/bin/time ] && pre=(/usr/bin/time -v -o "$tf")
   [ -n "$constrace" ] && [ -n "${consinc:-}" ] && pre=(strace -f -c -w -e "trace=$sincronias" --seccomp-bpf -o "$sf" "${pre[@]}")
+  [ -n "$nucleo" ] && pre=(taskset -c "$nucleo" "${pre[@]}")
   t0=$(date +%s%N)
   (cd "$carpeta" && exec "${pre[@]}" "$@" >/dev/null 2>>"$dir/stderr.txt")
   r=$?
@@ -140,7 +149,7 @@ echo "bench: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1),
 : >"$dir/stderr.txt"
 filas=()
 declare -A lineas
-echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; $([ -n "$nucleo" ] && echo "every command on core $nucleo" || echo "commands not pinned to a core (no taskset)")"
 plano100=
 incompleto=
 for t in "${tamanos[@]}"; do
@@ -194,6 +203,9 @@ for t in "${tamanos[@]}"; do
   nv=$(cut -d' ' -f1 "$dir/ronda-nivaro" | mediana)
   sinc=$(cut -d' ' -f2 "$dir/ronda-nivaro" | mediana)
   pasada=$(awk '{ print $1 - $2 }' "$dir/ronda-nivaro" | mediana)  # each run without its syncs
+  # The pass over wc -l of the same round, which met the same load: the median of those.
+  razon=$(paste -d' ' <(cut -d' ' -f1,2 "$dir/ronda-nivaro") <(cut -d' ' -f1 "$dir/ronda-wc") |
+    awk '$3 > 0 { print ($1 - $2) / $3 }' | mediana)
   nkb=$(cut -d' ' -f3 "$dir/ronda-nivaro" | mediana)
   nrc=$(awk '{ print $4 }' "$dir/ronda-nivaro" | sort -u | paste -sd/)
   [ -n "$falta" ] && nrc="$nrc*"
@@ -203,7 +215,7 @@ for t in "${tamanos[@]}"; do
   sincs=$([ -n "$constrace" ] && segundos "$sinc" || echo "-")
   lineas[$t]=$(wc -l <"$log")
   fila=$(printf '%-5s %9s %7s %9s %9s %9s %9s %8s %10s %8s %8s %4s' "$t" "$(segundos "$nv")" "$sincs" "$(segundos "$pasada")" \
-    "$(segundos "$wc")" "$(segundos "$gato")" "$(segundos "$ak")" "$(cociente "$pasada" "$wc")" "$(cociente "$ak" "$pasada")" \
+    "$(segundos "$wc")" "$(segundos "$gato")" "$(segundos "$ak")" "$([ -n "$razon" ] && printf '%.2f' "$razon" || echo -)" "$(cociente "$ak" "$pasada")" \
     "$mib" "$rss" "$nrc")
   filas+=("$fila")
   echo "bench:   $fila"
@@ -212,7 +224,8 @@ done
 echo
 echo "Whole-process wall time in seconds, the median of $reps interleaved rounds, stdout to /dev/null;"
 echo "log sizes in MiB (2^20 bytes). sync: the median time of nivaro's fsync and its kin (strace), which"
-echo "the pass leaves out; pass/wc and awk/pass compare that pass."
+echo "the pass leaves out; pass/wc is the median over the rounds of each round's pass over its wc -l,"
+echo "awk/pass compares the medians."
 printf '%-5s %9s %7s %9s %9s %9s %9s %8s %10s %8s %8s %4s\n' size nivaro sync pass "wc -l" cat awk pass/wc awk/pass \
   "MiB/s" "RSS MiB" exit
 for f in "${filas[@]}"; do echo "$f"; done
@@ -285,11 +298,12 @@ else
   sock=nivaro-bench-$$
   tf=$dir/tmux-tiempo.txt
   pantalla=; prc=
+  fijo=$([ -n "$nucleo" ] && echo "taskset -c $nucleo ")
   for ((v = 0; v < reps; v++)); do
     preparaejecucion
     rm -f "$tf" "$dir/time.txt"
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s bench \
-      "cd '$dir/run' && t0=\$(date +%s%N) && /usr/bin/time -v -o '$dir/time.txt' '$nivaro'; r=\$?; t1=\$(date +%s%N); echo \$(( (t1 - t0) / 1000 )) \$r >'$tf'; tmux -L '$sock' wait-for -S fin"
+      "cd '$dir/run' && t0=\$(date +%s%N) && $fijo/usr/bin/time -v -o '$dir/time.txt' '$nivaro'; r=\$?; t1=\$(date +%s%N); echo \$(( (t1 - t0) / 1000 )) \$r >'$tf'; tmux -L '$sock' wait-for -S fin"
     # The pane may be gone before the wait begins; the figure file tells whether it ran.
     timeout 1800 tmux -L "$sock" wait-for fin 2>/dev/null
     tmux -L "$sock" kill-server 2>/dev/null
