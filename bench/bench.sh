@@ -95,14 +95,6 @@ else
   echo "bench: strace missing or unable to trace; the syncs are not measured apart" >&2
 fi
 
-# Every command runs on the same core, the last one this shell may use: nivaro has one thread, and
-# keeping all of them there spares the figures the moves between the cores of a busy machine.
-nucleo=
-if command -v taskset >/dev/null; then
-  nucleo=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //' | tr ',' '\n' | tail -1 | sed 's/.*-//')
-  taskset -c "$nucleo" true 2>/dev/null || nucleo=
-fi
-
 # una COMMAND...: one run of the command in the folder $carpeta, stdout to /dev/null, after the untimed
 # command $antes (when set); prints its wall microseconds, the microseconds of its syncs (0 when not
 # measured), its peak resident kilobytes (empty when unknown) and its exit code.
@@ -112,7 +104,6 @@ una() {
   rm -f "$tf" "$sf"
   [ -x /usr/bin/time ] && pre=(/usr/bin/time -v -o "$tf")
   [ -n "$constrace" ] && [ -n "${consinc:-}" ] && pre=(strace -f -c -w -e "trace=$sincronias" --seccomp-bpf -o "$sf" "${pre[@]}")
-  [ -n "$nucleo" ] && pre=(taskset -c "$nucleo" "${pre[@]}")
   t0=$(date +%s%N)
   (cd "$carpeta" && exec "${pre[@]}" "$@" >/dev/null 2>>"$dir/stderr.txt")
   r=$?
@@ -149,7 +140,7 @@ echo "bench: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1),
 : >"$dir/stderr.txt"
 filas=()
 declare -A lineas
-echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; $([ -n "$nucleo" ] && echo "every command on core $nucleo" || echo "commands not pinned to a core (no taskset)")"
+echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 plano100=
 incompleto=
 for t in "${tamanos[@]}"; do
@@ -298,12 +289,11 @@ else
   sock=nivaro-bench-$$
   tf=$dir/tmux-tiempo.txt
   pantalla=; prc=
-  fijo=$([ -n "$nucleo" ] && echo "taskset -c $nucleo ")
   for ((v = 0; v < reps; v++)); do
     preparaejecucion
     rm -f "$tf" "$dir/time.txt"
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s bench \
-      "cd '$dir/run' && t0=\$(date +%s%N) && $fijo/usr/bin/time -v -o '$dir/time.txt' '$nivaro'; r=\$?; t1=\$(date +%s%N); echo \$(( (t1 - t0) / 1000 )) \$r >'$tf'; tmux -L '$sock' wait-for -S fin"
+      "cd '$dir/run' && t0=\$(date +%s%N) && /usr/bin/time -v -o '$dir/time.txt' '$nivaro'; r=\$?; t1=\$(date +%s%N); echo \$(( (t1 - t0) / 1000 )) \$r >'$tf'; tmux -L '$sock' wait-for -S fin"
     # The pane may be gone before the wait begins; the figure file tells whether it ran.
     timeout 1800 tmux -L "$sock" wait-for fin 2>/dev/null
     tmux -L "$sock" kill-server 2>/dev/null
