@@ -19,7 +19,7 @@ int cifrasnumero(char* destino, bool negativo, uint64_t v, int decimales) {
 
 bool centimosde(double valor, uint64_t* centimos) {
   double a = std::fabs(valor);
-  if (!(a < 1e15)) return false;
+  if (!(a < TOPECENTIMOS)) return false;
   // a = m * 2^-s with m an integer of at most 53 bits, so a * 100 = (m * 100) >> s, and what is
   // shifted out decides the rounding.
   uint64_t bits;

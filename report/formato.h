@@ -47,8 +47,10 @@ char* alineatexto(char* p, const char* texto, std::size_t n, bool izquierda = fa
 // The sign and digits of v, with a point before the last `decimales` digits and at least one digit
 // before it, into destino (24 bytes); returns how many.
 int cifrasnumero(char* destino, bool negativo, uint64_t v, int decimales);
+// Below this magnitude an amount has its cents; from it on (and for NaN) the C library's digits.
+inline constexpr double TOPECENTIMOS = 1e15;
 // The hundredths of |valor| rounded as printf rounds (from the exact binary value, halves to even);
-// false when |valor| is 1e15 or more, or not a number.
+// false when |valor| is TOPECENTIMOS or more, or not a number.
 bool centimosde(double valor, uint64_t* centimos);
 
 // An amount in cents as "%N.2f" writes its decimal value: right-aligned in ancho, a '-' before a
@@ -130,7 +132,7 @@ char* ponlargo(char* p, long valor) {
 // "%N.2f": the width or the number's own length, at most 43 characters for the value of a float and
 // 313 for any double.
 char* ponimportelargo(char* p, double valor, int ancho);
-// The same for an amount below 1e15 in magnitude whose cents centimosde has given.
+// The same for an amount below TOPECENTIMOS in magnitude whose cents centimosde has given.
 template <int ancho>
 char* ponimportecentimos(char* p, bool negativo, uint64_t centimos) {
   static_assert(ancho > 4 && ancho < 20);
@@ -150,4 +152,11 @@ char* ponimporte(char* p, double valor) {
   uint64_t centimos;
   if (!centimosde(valor, &centimos)) return ponimportelargo(p, valor, ancho);
   return ponimportecentimos<ancho>(p, std::signbit(valor), centimos);
+}
+// The same for an amount whose signed cents, as it prints them, are worked out already.
+template <int ancho>
+char* ponimporte(char* p, double valor, int64_t centimos) {
+  if (!(std::fabs(valor) < TOPECENTIMOS)) return ponimportelargo(p, valor, ancho);
+  uint64_t magnitud = centimos < 0 ? 0 - static_cast<uint64_t>(centimos) : static_cast<uint64_t>(centimos);
+  return ponimportecentimos<ancho>(p, std::signbit(valor), magnitud);
 }

@@ -1,7 +1,6 @@
 #include "report/informe.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -106,11 +105,7 @@ static char* ponllamada(char* p, const textosllamada& t, long rec, long env, con
   p = separa(ponlargo<8>(p, env));
   p = separa(alineatexto<6>(p, t.conexion, t.lc));  // "%6s": a session of hours widens its line
   if (coste) {
-    // Below 1e15 the cents of the pricing are the ones "%7.2f" prints; beyond, and for NaN, the C
-    // library's digits.
-    double v = static_cast<double>(*coste);
-    uint64_t magnitud = centimos < 0 ? 0 - static_cast<uint64_t>(centimos) : static_cast<uint64_t>(centimos);
-    p = std::fabs(v) < 1e15 ? ponimportecentimos<7>(p, std::signbit(v), magnitud) : ponimporte<7>(p, v);
+    p = ponimporte<7>(p, static_cast<double>(*coste), centimos);
   } else {
     std::memcpy(p, " ??????", 7);
     p += 7;
