@@ -212,8 +212,8 @@ static void sinbanda(const char* fecha, const char* hora, const char* nombre) {
   sistema->termina(CODIGOERROR);
 }
 
-void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t diasemana, const char* hora,
-                  const char* conexion, int32_t enviados, int32_t recibidos) {
+void anotallamada(const textosllamada& textos, int16_t mes, int16_t diasemana, int32_t enviados, int32_t recibidos) {
+  const char *nombre = textos.nombre.texto, *fecha = textos.fecha.texto, *hora = textos.hora.texto;
   bbsrec* b = bbsactual;
   if (!b) anotabbs(nombre);
   int16_t dia = esfestivo() ? DIAFESTIVO : diasemana;
@@ -224,7 +224,7 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
   int64_t centimos = 0;  // of the amount the call's line prints
   int32_t segundos = 0, pasos = 0;
   if (b) {
-    segundos = segundosconexion(conexion);
+    segundos = segundosconexion(textos.conexion.texto);
     pasos = pasosllamada(segundos, tipo->pasos[t]);
     coste = costellamada(pasos, *tipo);
     centimos = centimosimpresos(coste);
@@ -245,7 +245,7 @@ void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t di
     auto& p = m.porperiodo[static_cast<std::size_t>(periodo)];
     p = sumacentimos(p, centimos);
   }
-  lineainforme(fecha, hora, nombre, conexion, enviados, recibidos, b ? &coste : nullptr, centimos);
+  lineainforme(textos, enviados, recibidos, b ? &coste : nullptr, centimos);
   if (condatos) {  // the CSV file or the HTML page is set: the same call as data
     llamadadatos d{fecha, hora, nombre, direccionactual, b ? b->grupo : '\0', b ? tipo->nombre : nullptr,
                    b ? listatarifas[t] : nullptr, segundos, pasos, b ? &coste : nullptr, centimos, enviados,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cost/iva.h"
+#include "report/informe.h"
 
 // Each call is priced in single precision and printed with two decimals; every total is the sum of
 // those printed amounts, in whole cents.
@@ -27,8 +28,12 @@ void iniciacost();
 
 // Prices one call of the log pass (bbsactual and fechaactual already set), adds it to the totals
 // (its month in the year of fechaactual) and has its report line written. Ends the program when no tariff band fits.
-void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t diasemana, const char* hora,
-                  const char* conexion, int32_t enviados, int32_t recibidos);
+// The pass hands its texts on measured; the second form measures them.
+void anotallamada(const textosllamada& textos, int16_t mes, int16_t diasemana, int32_t enviados, int32_t recibidos);
+inline void anotallamada(const char* nombre, const char* fecha, int16_t mes, int16_t diasemana, const char* hora,
+                         const char* conexion, int32_t enviados, int32_t recibidos) {
+  anotallamada(midetextos(fecha, hora, nombre, conexion), mes, diasemana, enviados, recibidos);
+}
 
 bool esfestivo();  // the date of fechaactual is one of the holidays
 

@@ -524,8 +524,9 @@ TEST(nivaro, InvoiceAddsUpInEveryReport) {
 }
 
 // Plain mode passes a call line on without a look only when the texts of the log in it are printable
-// ASCII: a name or a time with a letter of code page 437 or a control code shows as its UTF-8, even
-// where that letter lies past the columns of the name that the line shows.
+// ASCII: a name, a time or a date with a letter of code page 437 or a control code shows as its UTF-8,
+// even where that letter lies past the columns of the name that the line shows; a date holds for the
+// calls after its line only.
 TEST(nivaro, PlainCallLinesShowTheLogsTextsInUtf8) {
   carpetaprueba temporal;
   const std::string& carpeta = temporal.ruta;
@@ -541,11 +542,16 @@ TEST(nivaro, PlainCallLinesShowTheLogsTextsInUtf8) {
                                           MINUTO("10:10:00", "Espa\xA4" "a BBS", "2:341/21")
                                           MINUTO("10:20:00", "Tab\x01" "Club", "2:341/22")
                                           MINUTO("10:30:00", "Biblioteca del Turia Espa\xA4" "ola", "2:341/23")
-                                          MINUTO("10:4\xA4:00", "Club Norte", "2:341/20"));
+                                          MINUTO("10:4\xA4:00", "Club Norte", "2:341/20")
+                                          "----------  Fri 0\xA4 Sep 91, mailer 2.02\n"
+                                          MINUTO("11:00:00", "Club Norte", "2:341/20")
+                                          "----------  Sat 07 Sep 91, mailer 2.02\n"
+                                          MINUTO("12:00:00", "Club Norte", "2:341/20"));
   resultado r = ejecutanivaro(carpeta, {});
   EXPECT_EQ(1, r.codigo);
-  auto linea = [](const char* hora, const std::string& nombre, std::size_t ancho) {
-    return " 05/09/91 " + std::string(hora) + " " + nombre + std::string(20 - ancho, ' ') +
+  auto linea = [](const char* hora, const std::string& nombre, std::size_t ancho,
+                  const std::string& fecha = "05/09/91") {
+    return " " + fecha + " " + std::string(hora) + " " + nombre + std::string(20 - ancho, ' ') +
            "        0        0   1:00  451.50\n";
   };
   EXPECT_NE(std::string::npos, r.salida.find(linea("10:00:00", "Club Norte", 10)));
@@ -553,6 +559,8 @@ TEST(nivaro, PlainCallLinesShowTheLogsTextsInUtf8) {
   EXPECT_NE(std::string::npos, r.salida.find(linea("10:20:00", "Tab\xE2\x98\xBA" "Club", 8)));
   EXPECT_NE(std::string::npos, r.salida.find(linea("10:30:00", "Biblioteca del Turia", 20)));
   EXPECT_NE(std::string::npos, r.salida.find(linea("10:4\xC3\xB1:00", "Club Norte", 10)));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("11:00:00", "Club Norte", 10, "0\xC3\xB1/09/91")));
+  EXPECT_NE(std::string::npos, r.salida.find(linea("12:00:00", "Club Norte", 10, "07/09/91")));
   EXPECT_EQ(std::string::npos, r.salida.find('\xA4'));
   EXPECT_EQ(std::string::npos, r.salida.find('\x01'));
   EXPECT_EQ(std::string::npos, r.salida.find('\r'));

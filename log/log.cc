@@ -10,6 +10,7 @@
 #include "cost/cost.h"
 #include "log/identifica.h"
 #include "platform/comunes.h"
+#include "platform/cp437.h"
 #include "platform/lineas.h"
 #include "platform/platform.h"
 #include "report/formato.h"
@@ -151,24 +152,32 @@ struct llamadarec {
   char fecha[9];
   int16_t dia;
   fecharec numeros;  // the same as numbers, for its month and the holiday test
+  // What the report line needs of the texts, found as they are made: the lengths of the name, the
+  // connect time and the date, and which texts are printable ASCII. The time is always eight
+  // characters of its line; the connect time is made of digits, ':' and blanks only.
+  uint8_t largonombre, largoconexion, largofecha;
+  bool nombreimprimible, horaimprimible, fechaimprimible;
 };
 
-// Up to `maximo` characters of the line from column desde, up to a ',' or its end, into destino;
-// coma is the first ',' from desde on when `sabida` (nullptr for none); else it is looked for.
-static void hastacoma(const char* linea, int largo, int desde, int maximo, char* destino, const char* coma,
-                      bool sabida) {
+// Up to `maximo` characters of the line from column desde, up to a ',' or its end, into destino; returns
+// how many. coma is the first ',' from desde on when `sabida` (nullptr for none); else it is looked for.
+static int hastacoma(const char* linea, int largo, int desde, int maximo, char* destino, const char* coma,
+                     bool sabida) {
   int n = largo > desde ? std::min(maximo, largo - desde) : 0;
   if (!sabida) coma = buscaen(linea + desde, n, ',');
   if (coma && coma < linea + desde + n) n = static_cast<int>(coma - (linea + desde));
   if (n > 0) std::memcpy(destino, linea + desde, static_cast<std::size_t>(n));
   destino[n] = '\0';
+  return n;
 }
 
 static void leellamada(const char* linea, int largo, llamadarec& ll) {
   const char* coma = busca(linea, largo, 0, ',');  // the first of the line, which ends the address
   // The name ends at the first ',' from column 20, which is that one unless it comes before.
   bool sabida = !coma || coma >= linea + 20;
-  hastacoma(linea, largo, 20, 35, ll.nombre, coma, sabida);
+  int n = hastacoma(linea, largo, 20, 35, ll.nombre, coma, sabida);
+  ll.largonombre = static_cast<uint8_t>(n);
+  ll.nombreimprimible = sonimprimibles(ll.nombre, static_cast<std::size_t>(n));
   // A call line without an address is known by its name alone: the address of an earlier call would
   // find that call's BBS in the address cache and charge it this call.
   ll.direccion[0] = '\0';
@@ -196,6 +205,7 @@ static void sello(const char* linea, int largo, char* destino) {
 // counts as bytes sent. Without a ',' the call has no connect time: it costs its fixed charge.
 static void leefinal(const char* linea, int largo, llamadarec& ll) {
   ll.conexion[0] = '\0';
+  ll.largoconexion = 0;
   const char* p = busca(linea, largo, 0, ',');
   if (!p) return;
   ++p;
@@ -211,6 +221,7 @@ static void leefinal(const char* linea, int largo, llamadarec& ll) {
   for (; esdigito(*p) || *p == ':'; ++p)
     if (n < maximo) ll.conexion[n++] = *p;
   ll.conexion[n] = '\0';
+  ll.largoconexion = static_cast<uint8_t>(n);
   // The number comes next: at once after the mailer's usual words, else at the next digit.
   if (hay(linea, largo, static_cast<int>(p - linea), " connect, ")) p += 10;
   while (*p && !esdigito(*p)) ++p;
@@ -230,7 +241,11 @@ static void entregallamada(const llamadarec& ll) {
   fecharec actual = fechaactual;
   fechaactual = ll.numeros;
   direccionactual = ll.direccion;
-  anotallamada(ll.nombre, ll.fecha, ll.numeros.mes, ll.dia, ll.hora, ll.conexion, ll.enviados, ll.recibidos);
+  textosllamada t{{ll.fecha, ll.largofecha, ll.fechaimprimible},
+                  {ll.hora, 8, ll.horaimprimible},
+                  {ll.nombre, ll.largonombre, ll.nombreimprimible},
+                  {ll.conexion, ll.largoconexion, true}};
+  anotallamada(t, ll.numeros.mes, ll.dia, ll.enviados, ll.recibidos);
   direccionactual = "";
   fechaactual = actual;
 }
@@ -241,6 +256,8 @@ struct pasadarec {
   char* linea = nullptr;
   int largo = 0;  // of the line in hand
   char fecha[9] = "";
+  uint8_t largofecha = 0;  // ... measured at its date line
+  bool fechaimprimible = true;
   int16_t dia = -1;
   int direccion = 0;      // of the latest transfer line of the pass: 0 none, 1 sent, 2 received
   bool hayfecha = false;  // calls before the first date line have no date: counted, not priced
@@ -265,6 +282,9 @@ static bool esconexion(const pasadarec& p) { return p.linea[0] == '=' && hay(p.l
 static void tomafecha(pasadarec& p) {
   p.dia = diasemana(p.linea);
   leefecha(p.linea, p.fecha);
+  textomedido f = mide(p.fecha);
+  p.largofecha = static_cast<uint8_t>(f.largo);
+  p.fechaimprimible = f.imprimible;
   p.hayfecha = true;
   p.pasada = fechafin[0] && comparafecha(p.fecha, fechafin) > 0;
 }
@@ -293,10 +313,13 @@ static bool empiezallamada(pasadarec& p, llamadarec& ll) {
   buscabbs(ll.direccion, ll.nombre);
   if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) return false;
   p.filtrada = true;
-  std::memcpy(ll.hora, p.linea + 2, 8);  // the line runs on past its "Call" at column 12
+  std::memcpy(ll.hora, p.linea + 2, 8);  // the line runs on past its "Call" at column 12, without NULs
   ll.hora[8] = '\0';
+  ll.horaimprimible = sonimprimibles(ll.hora, 8);
   static_assert(sizeof ll.fecha == sizeof p.fecha);
   std::memcpy(ll.fecha, p.fecha, sizeof ll.fecha);  // the date in force, its NUL within
+  ll.largofecha = p.largofecha;
+  ll.fechaimprimible = p.fechaimprimible;
   ll.dia = p.dia;
   ll.numeros = fechaactual;
   return true;
@@ -354,6 +377,7 @@ static bool siguellamada(pasadarec& p, llamadarec& ll) {
         tiempoconexion(ll.conexion, conectado, ultimo);
       else
         copiatexto(ll.conexion, " 0:01");
+      ll.largoconexion = static_cast<uint8_t>(std::strlen(ll.conexion));
       entregallamada(ll);
       return true;
     } else if (esconexion(p)) {  // a second connect: the call is dropped

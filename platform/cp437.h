@@ -21,6 +21,26 @@ inline std::size_t midetexto(const char* texto, bool* imprimibles) {
   if (*p != '\0') p += std::strlen(p);
   return static_cast<std::size_t>(p - texto);
 }
+// Whether all n characters at texto are printable: one answer for the lot, no branch on each, which
+// the compiler can take many characters at a time.
+inline bool sonimprimibles(const char* texto, std::size_t n) {
+  unsigned char fuera = 0;  // a byte below 0x20 wraps above 0x5E too
+  for (std::size_t i = 0; i < n; ++i)
+    fuera |= static_cast<unsigned char>(static_cast<unsigned char>(texto[i]) - 0x20u) > 0x5Eu;
+  return fuera == 0;
+}
+// A text with its length and whether every character of it is printable, as midetexto finds them;
+// what makes a text often knows both already and hands them on, so that no one walks it again.
+struct textomedido {
+  const char* texto;
+  std::size_t largo;
+  bool imprimible;
+};
+inline textomedido mide(const char* texto) {
+  textomedido t{texto, 0, false};
+  t.largo = midetexto(texto, &t.imprimible);
+  return t;
+}
 
 // The length of the UTF-8 sequence at p and its character in *u; 0 when the bytes there are none.
 int secuenciautf8(const unsigned char* p, char32_t* u);

@@ -81,13 +81,6 @@ void cabecerainforme() {
   abredatos();
 }
 
-// The texts of a call line with their lengths, measured once for both lines.
-struct textosllamada {
-  const char *fecha, *hora, *nombre, *conexion;
-  std::size_t lf, lh, ln, lc;
-  bool imprimibles;  // all four are printable ASCII
-};
-
 // One call line: a blank, then the fields with `hueco` blanks between them, as " %8s %8s %-20.20s %8ld
 // %8ld %6s %7.2f" writes them with one blank for each space; an unlisted BBS shows "??????" one
 // column further right instead of the cost. Then CR LF and a NUL. Wider values widen their fields.
@@ -98,12 +91,12 @@ static char* ponllamada(char* p, const textosllamada& t, long rec, long env, con
     return q + hueco;
   };
   *p++ = ' ';
-  p = separa(alineatexto<8>(p, t.fecha, t.lf));  // "%8s"
-  p = separa(alineatexto<8>(p, t.hora, t.lh));
-  p = separa(alineatexto<20>(p, t.nombre, std::min<std::size_t>(t.ln, 20), true));  // "%-20.20s"
+  p = separa(alineatexto<8>(p, t.fecha.texto, t.fecha.largo));  // "%8s"
+  p = separa(alineatexto<8>(p, t.hora.texto, t.hora.largo));
+  p = separa(alineatexto<20>(p, t.nombre.texto, std::min<std::size_t>(t.nombre.largo, 20), true));  // "%-20.20s"
   p = separa(ponlargo<8>(p, rec));
   p = separa(ponlargo<8>(p, env));
-  p = separa(alineatexto<6>(p, t.conexion, t.lc));  // "%6s": a session of hours widens its line
+  p = separa(alineatexto<6>(p, t.conexion.texto, t.conexion.largo));  // "%6s": a session of hours widens its line
   if (coste) {
     p = ponimporte<7>(p, static_cast<double>(*coste), centimos);
   } else {
@@ -134,19 +127,12 @@ static char* lineapantalla(char* pantallalinea, const char* ficherolinea) {
   return p + 2;
 }
 
-void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
-                  int32_t recibidos, const float* coste, int64_t centimos) {
+void lineainforme(const textosllamada& t, int32_t enviados, int32_t recibidos, const float* coste, int64_t centimos) {
   if (lineasinforme == 0) cabecerainforme();
   long rec = static_cast<long>(recibidos), env = static_cast<long>(enviados);
+  bool imprimibles = t.fecha.imprimible && t.hora.imprimible && t.nombre.imprimible && t.conexion.imprimible;
   // Room for the widest line: the two texts that are never cut, and what the other fields can hold.
-  textosllamada t{fecha, hora, nombre, conexion, 0, 0, 0, 0, false};
-  bool imprimibles[4];
-  t.lf = midetexto(fecha, &imprimibles[0]);
-  t.lh = midetexto(hora, &imprimibles[1]);
-  t.ln = midetexto(nombre, &imprimibles[2]);
-  t.lc = midetexto(conexion, &imprimibles[3]);
-  t.imprimibles = imprimibles[0] && imprimibles[1] && imprimibles[2] && imprimibles[3];
-  std::size_t cabe = t.lf + t.lh + 160;
+  std::size_t cabe = t.fecha.largo + t.hora.largo + 160;
   char corto[2][256];
   std::vector<char> largo;
   char* linea[2] = {corto[0], corto[1]};
@@ -164,13 +150,13 @@ void lineainforme(const char* fecha, const char* hora, const char* nombre, const
   // CR LF, and the screen passes it on without a look; with the date and the time printable, the
   // line up to the name.
   std::size_t propios = 0;
-  if (t.imprimibles)
+  if (imprimibles)
     propios = static_cast<std::size_t>(finpantalla - linea[1]) - 2;
-  else if (imprimibles[0] && imprimibles[1])
-    propios = 1 + std::max<std::size_t>(t.lf, 8) + 1 + std::max<std::size_t>(t.lh, 8) + 1;
+  else if (t.fecha.imprimible && t.hora.imprimible)
+    propios = 1 + std::max<std::size_t>(t.fecha.largo, 8) + 1 + std::max<std::size_t>(t.hora.largo, 8) + 1;
   pantalla->escribe(linea[1], clasetexto::normal, propios);
   // A line feed inside a field would be a line end of its own: then the streams translate the line.
-  bool tal = t.imprimibles || std::memchr(linea[0], '\n', n - 1) == nullptr;
+  bool tal = imprimibles || std::memchr(linea[0], '\n', n - 1) == nullptr;
   if (!tal) std::memcpy(fin - 2, "\n", 2);
   for (flujo* f : {fmensaje, fcostes}) {
     if (!f) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cost/iva.h"
+#include "platform/cp437.h"
 
 struct flujo;
 struct resumenlog;
@@ -12,10 +13,21 @@ struct resumenlog;
 extern long lineasinforme;  // call lines written so far; 0: no header yet
 extern flujo* fcostes;      // the COSTES file while the report is written
 
+// The four texts of a call line, measured by whoever made them.
+struct textosllamada {
+  textomedido fecha, hora, nombre, conexion;
+};
+inline textosllamada midetextos(const char* fecha, const char* hora, const char* nombre, const char* conexion) {
+  return {mide(fecha), mide(hora), mide(nombre), mide(conexion)};
+}
+
 // One call line; coste nullptr marks a call to an unlisted BBS ("??????"), else centimos are the
 // cents it prints as (centimosimpresos), which the pricing has worked out already.
-void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion, int32_t enviados,
-                  int32_t recibidos, const float* coste, int64_t centimos);
+void lineainforme(const textosllamada& t, int32_t enviados, int32_t recibidos, const float* coste, int64_t centimos);
+inline void lineainforme(const char* fecha, const char* hora, const char* nombre, const char* conexion,
+                         int32_t enviados, int32_t recibidos, const float* coste, int64_t centimos) {
+  lineainforme(midetextos(fecha, hora, nombre, conexion), enviados, recibidos, coste, centimos);
+}
 void cabecerainforme();  // before the first line, which also creates the CSV and HTML files; may end
                          // the program
 // The totals with IVA, and the warnings of what the log pass could not price; closes the file, the
