@@ -145,22 +145,37 @@ static int buscaentabla(const char* direccion, const char* nombre, int* encache)
   return -1;
 }
 
-// The hash of an address, and its length.
-static uint32_t dispersa(const char* texto, std::size_t* largo) {
-  uint32_t h = 2166136261u;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(texto);
-  for (; *p; ++p) h = (h ^ *p) * 16777619u;
-  *largo = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(texto));
-  return h;
+// Eight bytes of a text as one number.
+static uint64_t ocho(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The hash of an address of `largo` characters, fewer than 24: a usual address is taken eight bytes
+// at a time (its first eight, the eight after them when it is longer than 16, its last eight, which
+// may overlap them) and not a step for each character; a short one byte by byte.
+static uint64_t dispersa(const char* texto, std::size_t largo) {
+  uint64_t h = largo;
+  if (largo >= 8) {
+    h ^= ocho(texto) * 0x9E3779B97F4A7C15ull;
+    if (largo > 16) h ^= ocho(texto + 8) * 0xC2B2AE3D27D4EB4Full;
+    h ^= ocho(texto + largo - 8) * 0x165667B19E3779F9ull;
+  } else {
+    for (std::size_t i = 0; i < largo; ++i) h = (h ^ static_cast<unsigned char>(texto[i])) * 0x100000001B3ull;
+  }
+  h ^= h >> 32;  // the table takes the low bits: every bit above has its say in them
+  h *= 0xD6E8FEB86659FD93ull;
+  return h ^ (h >> 32);
 }
 
 void buscabbs(const char* direccion, const char* nombre) {
   bbsactual = nullptr;
   respuesta* r = nullptr;  // the slot of the address, or the one it is to take
   bool hallada = false;
-  std::size_t largo;
-  std::size_t h = dispersa(direccion, &largo);
-  if (largo < sizeof r->direccion) {
+  std::size_t largo = strnlen(direccion, sizeof r->direccion);
+  if (largo < sizeof r->direccion) {  // one that would fill the slot is not kept
+    std::size_t h = static_cast<std::size_t>(dispersa(direccion, largo));
     for (std::size_t i = 0; i < 4 && !r; ++i) {
       respuesta* s = &respuestas[(h + i) % respuestas.size()];
       if (!s->usada) {
