@@ -169,11 +169,10 @@ static uint64_t dispersa(const char* texto, std::size_t largo) {
   return h ^ (h >> 32);
 }
 
-void buscabbs(const char* direccion, const char* nombre) {
+void buscabbs(const char* direccion, std::size_t largo, const char* nombre) {
   bbsactual = nullptr;
   respuesta* r = nullptr;  // the slot of the address, or the one it is to take
   bool hallada = false;
-  std::size_t largo = strnlen(direccion, sizeof r->direccion);
   if (largo < sizeof r->direccion) {  // one that would fill the slot is not kept
     std::size_t h = static_cast<std::size_t>(dispersa(direccion, largo));
     for (std::size_t i = 0; i < 4 && !r; ++i) {

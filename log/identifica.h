@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "config/directorio.h"
 
@@ -22,6 +24,8 @@ extern bbsrec* bbsactual;  // the entry of the call in hand, or nullptr for an u
 // blanks). A pattern without ':' skips the address's zone; a name that does not begin with a digit is
 // no pattern, and an empty address matches nothing.
 int comparadir(const char* direccion, const char* patron, int comodines);
-void buscabbs(const char* direccion, const char* nombre);  // sets bbsactual; may grow the directory
+// Sets bbsactual; may grow the directory. largo is the address's strlen, which the log pass knows.
+void buscabbs(const char* direccion, std::size_t largo, const char* nombre);
+inline void buscabbs(const char* direccion, const char* nombre) { buscabbs(direccion, std::strlen(direccion), nombre); }
 
 void reiniciaidentifica();

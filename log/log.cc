@@ -145,6 +145,7 @@ static void pausa() {
 struct llamadarec {
   char nombre[36];
   char direccion[20];  // empty when the call line gives none
+  std::size_t largodireccion;  // its length: the copy of the line has no NUL in it
   char hora[9];
   char conexion[16];   // an end line's token of another form than M:SS or H:MM:SS is cut to 5
   int32_t enviados, recibidos;
@@ -181,10 +182,12 @@ static void leellamada(const char* linea, int largo, llamadarec& ll) {
   // A call line without an address is known by its name alone: the address of an earlier call would
   // find that call's BBS in the address cache and charge it this call.
   ll.direccion[0] = '\0';
+  ll.largodireccion = 0;
   if (coma) {
     const char* d = coma + 1;
     while (*d == ' ') ++d;
-    hastacoma(linea, largo, static_cast<int>(d - linea), 19, ll.direccion, nullptr, false);
+    n = hastacoma(linea, largo, static_cast<int>(d - linea), 19, ll.direccion, nullptr, false);
+    ll.largodireccion = static_cast<std::size_t>(n);
   }
 }
 
@@ -310,7 +313,7 @@ static bool empiezallamada(pasadarec& p, llamadarec& ll) {
   leellamada(p.linea, p.largo, ll);
   if (filtrobbs[0] && comparabbs(ll.nombre, filtrobbs) != 0) return false;
   ll.enviados = ll.recibidos = 0;
-  buscabbs(ll.direccion, ll.nombre);
+  buscabbs(ll.direccion, ll.largodireccion, ll.nombre);
   if (filtrogrupo && (!bbsactual || bbsactual->grupo != filtrogrupo)) return false;
   p.filtrada = true;
   std::memcpy(ll.hora, p.linea + 2, 8);  // the line runs on past its "Call" at column 12, without NULs
