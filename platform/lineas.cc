@@ -36,17 +36,22 @@ static bool leebloque(ficherolineas* f) {
   }
   char* nuevo = f->fin;
   char* final = nuevo + r;
-  if (char* z = static_cast<char*>(std::memchr(nuevo, '\x1a', static_cast<std::size_t>(r)))) {
-    final = z;
-    f->acabado = true;
-  }
-  if (std::memchr(nuevo, '\0', static_cast<std::size_t>(final - nuevo))) {
-    char* d = nuevo;
-    for (const char* s = nuevo; s < final; ++s)
-      if (*s != '\0') *d++ = *s;
-    final = d;
-  }
   *final = '\0';
+  // One search tells that the block holds neither a Ctrl-Z nor a NUL, as a log does: it stops at the
+  // first of either, and at the NUL put after the block. Only a block with one is looked at again.
+  if (strchrnul(nuevo, '\x1a') < final) {
+    if (char* z = static_cast<char*>(std::memchr(nuevo, '\x1a', static_cast<std::size_t>(r)))) {
+      final = z;
+      f->acabado = true;
+    }
+    if (std::memchr(nuevo, '\0', static_cast<std::size_t>(final - nuevo))) {
+      char* d = nuevo;
+      for (const char* s = nuevo; s < final; ++s)
+        if (*s != '\0') *d++ = *s;
+      final = d;
+    }
+    *final = '\0';
+  }
   f->fin = final;
   f->cr = siguientecr(nuevo, final);  // the unfinished line before it holds none
   return true;
