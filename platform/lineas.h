@@ -8,7 +8,9 @@
 #include <cstring>
 
 constexpr int TAMLINEAS = 4096;       // the old reader's buffer: no line handed out is longer
-constexpr int TAMBLOQUE = 1 << 20;    // what one read of the file asks for
+// What one read of the file asks for: small enough that the block is still in the cache when the
+// search for a Ctrl-Z or a NUL has passed over it and the lines are looked for.
+constexpr int TAMBLOQUE = 1 << 18;
 
 struct ficherolineas {
   int manejador;   // the file, opened read-only
