@@ -24,9 +24,8 @@ inline std::size_t midetexto(const char* texto, bool* imprimibles) {
 // Whether all n characters at texto are printable: one answer for the lot, no branch on each, which
 // the compiler can take many characters at a time.
 inline bool sonimprimibles(const char* texto, std::size_t n) {
-  unsigned char fuera = 0;  // a byte below 0x20 wraps above 0x5E too
-  for (std::size_t i = 0; i < n; ++i)
-    fuera |= static_cast<unsigned char>(static_cast<unsigned char>(texto[i]) - 0x20u) > 0x5Eu;
+  unsigned char fuera = 0;
+  for (std::size_t i = 0; i < n; ++i) fuera |= !imprimible(static_cast<unsigned char>(texto[i]));
   return fuera == 0;
 }
 // A text with its length and whether every character of it is printable, as midetexto finds them;

@@ -39,3 +39,17 @@ TEST(cp437de, TheHighHalfBothWaysAndNothingElse) {
   EXPECT_EQ(-1, cp437de(U'€'));
   EXPECT_EQ(-1, cp437de(U'☺'));  // the glyph of a control code is no character to read
 }
+
+// The walk over a text of known length answers as midetexto does, whatever its length and wherever
+// the one byte outside printable ASCII stands (the compiler takes the walk many bytes at a time).
+TEST(sonimprimibles, AgreesWithMidetextoAtEveryLengthAndPlace) {
+  for (int raro : {0x01, 0x1F, 0x7F, 0x80, 0xA4, 0xFF, 0x20, 0x7E})
+    for (std::size_t n = 0; n <= 40; ++n)
+      for (std::size_t donde = 0; donde <= n; ++donde) {  // donde == n: none outside
+        std::string t(n, 'a');
+        if (donde < n) t[donde] = static_cast<char>(raro);
+        bool esperado;
+        midetexto(t.c_str(), &esperado);
+        ASSERT_EQ(esperado, sonimprimibles(t.data(), n)) << n << " " << donde << " " << raro;
+      }
+}
