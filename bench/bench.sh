@@ -13,7 +13,7 @@
 # SIZE takes K, M or G (powers of 1024); the sizes are 1M, 10M, 100M and 1G up to it, and SIZE
 # itself. Logs are generated once into FOLDER (default /tmp/nivaro-bench) and reused while the seed,
 # the size and the generator's source stay the same. The commands of a size run in turn, --reps
-# rounds of them (default 3; the awk script once for logs above 100 MiB), and each one's median run
+# rounds of them (default 5; the awk script once for logs above 100 MiB), and each one's median run
 # counts.
 set -u
 
@@ -21,7 +21,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 max=1G
 semilla=1
 dir=/tmp/nivaro-bench
-reps=3
+reps=5
 while [ $# -gt 0 ]; do
   case $1 in
     --max) max=$2; shift 2 ;;
@@ -139,6 +139,7 @@ echo "bench: seed $semilla, logs in $dir, the median of $reps interleaved rounds
 echo "bench: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores, $(uname -sr)"
 : >"$dir/stderr.txt"
 filas=()
+rondas=()  # each size's pass/wc of every round, in the order they ran
 declare -A lineas
 echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 plano100=
@@ -195,8 +196,10 @@ for t in "${tamanos[@]}"; do
   sinc=$(cut -d' ' -f2 "$dir/ronda-nivaro" | mediana)
   pasada=$(awk '{ print $1 - $2 }' "$dir/ronda-nivaro" | mediana)  # each run without its syncs
   # The pass over wc -l of the same round, which met the same load: the median of those.
-  razon=$(paste -d' ' <(cut -d' ' -f1,2 "$dir/ronda-nivaro") <(cut -d' ' -f1 "$dir/ronda-wc") |
-    awk '$3 > 0 { print ($1 - $2) / $3 }' | mediana)
+  razones=$(paste -d' ' <(cut -d' ' -f1,2 "$dir/ronda-nivaro") <(cut -d' ' -f1 "$dir/ronda-wc") |
+    awk '$3 > 0 { printf "%.2f\n", ($1 - $2) / $3 }')
+  razon=$(mediana <<<"$razones")
+  rondas+=("$(printf '%-5s %s' "$t" "$(paste -sd' ' <<<"$razones")")")
   nkb=$(cut -d' ' -f3 "$dir/ronda-nivaro" | mediana)
   nrc=$(awk '{ print $4 }' "$dir/ronda-nivaro" | sort -u | paste -sd/)
   [ -n "$falta" ] && nrc="$nrc*"
@@ -220,6 +223,8 @@ echo "awk/pass compares the medians."
 printf '%-5s %9s %7s %9s %9s %9s %9s %8s %10s %8s %8s %4s\n' size nivaro sync pass "wc -l" cat awk pass/wc awk/pass \
   "MiB/s" "RSS MiB" exit
 for f in "${filas[@]}"; do echo "$f"; done
+echo "pass/wc of each round, in the order they ran (the spread is the machine's):"
+for f in "${rondas[@]}"; do echo "  $f"; done
 if [ -n "$incompleto" ]; then
   echo "* nivaro wrote no call report: these are not the figures of a whole run."
 fi
